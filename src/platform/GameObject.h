@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/RectTransform.h"
+
+namespace platform {
+
+class Body;
+class Scene;
+
+/// An object of the scene: a name, a tag, an active flag, a place in the hierarchy, a transform
+/// (and, for widgets under a canvas, a rectangle) and the components that give it behaviour.
+/// The scene owns every object; an object owns its components. Objects are destroyed only by
+/// `Scene::Destroy`, at the end of a frame, so a pointer stays valid for the rest of the frame.
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::uint64_t id, std::string objectName);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag;
+  /// Position relative to the parent (world units), rotation in degrees about z, scale.
+  Vec3 localPosition;
+  float localRotation = 0.0f;
+  Vec3 localScale{1.0f, 1.0f, 1.0f};
+  /// The widget rectangle; meaningful only for objects under a canvas.
+  RectTransform rect;
+
+  std::uint64_t Id() const { return id_; }
+  Scene& GetScene() const { return scene_; }
+
+  // Activity. An inactive object, or one under an inactive parent, gets no per-frame or fixed-step
+  // calls, is not drawn, and its body takes no part in the physics.
+  bool ActiveSelf() const { return active_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+
+  /// Whether `Scene::Destroy` was asked for (it still exists until the end of the frame).
+  bool IsDestroyed() const { return destroyRequested_; }
+
+  // Hierarchy.
+  GameObject* Parent() const { return parent_; }
+  const std::vector<GameObject*>& Children() const { return children_; }
+  /// Moves this object under a new parent (nullptr: the top level), keeping its local transform.
+  void SetParent(GameObject* parent);
+
+  // World transform: the parents' positions added up, scaled by the parents' scales (rotation is
+  // only drawn, not composed: the game never rotates a parent).
+  Vec3 Position() const;
+  void SetPosition(Vec3 worldPosition);
+  Vec3 LossyScale() const;
+
+  // Components.
+  template <typename T, typename... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *component;
+    Attach(std::move(component));
+    return added;
+  }
+  template <typename T>
+  T* GetComponent() const {
+    for (const auto& component : components_) {
+      if (auto* found = dynamic_cast<T*>(component.get())) return found;
+    }
+    return nullptr;
+  }
+  /// This object's component, or the first found depth-first among its descendants.
+  template <typename T>
+  T* GetComponentInChildren() const {
+    if (T* found = GetComponent<T>()) return found;
+    for (GameObject* child : children_) {
+      if (T* found = child->GetComponentInChildren<T>()) return found;
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  /// The physics body of this object, if it has one (set by the body component).
+  Body* body = nullptr;
+
+ private:
+  friend class Scene;
+  void Attach(std::unique_ptr<Component> component);
+  void DetachChild(GameObject* child);
+
+  Scene& scene_;
+  std::uint64_t id_;
+  bool active_ = true;
+  bool destroyRequested_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// Plain diagnostic lines and warnings. Lines go to stderr (unless silenced), to a file when one
+/// is opened, and to the capture list while a test captures. Safe to call from any thread.
+class Log {
+ public:
+  struct Entry {
+    bool warning = false;
+    std::string text;
+  };
+
+  void Line(std::string_view text);
+  void Warning(std::string_view text);
+
+  /// Also appends every line to this file; returns false (and logs why) when it cannot be opened.
+  bool OpenFile(const std::string& path);
+  void SetEchoToStderr(bool echo);
+
+  void StartCapture();
+  std::vector<Entry> Captured() const;
+  /// Whether a captured line contains this text.
+  bool Contains(std::string_view text) const;
+
+ private:
+  void Write(bool warning, std::string_view text);
+
+  mutable std::mutex mutex_;
+  bool echo_ = true;
+  bool capturing_ = false;
+  std::vector<Entry> captured_;
+  std::ofstream file_;
+};
+
+}  // namespace platform

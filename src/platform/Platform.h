@@ -1,0 +1,33 @@
+#pragma once
+
+namespace platform {
+
+class AudioDevice;
+class Clock;
+class Log;
+class MainThreadQueue;
+class Random;
+class Resources;
+class SaveStore;
+
+/// Everything outside the scene that a component may need, handed to the scene in one bundle by
+/// the front-end (or by a test, with fakes). The bundle does not own what it points at; the
+/// front-end keeps each part alive for as long as the scene lives.
+struct Platform {
+  Clock* clock = nullptr;
+  Random* random = nullptr;
+  Log* log = nullptr;
+  Resources* resources = nullptr;
+  AudioDevice* audio = nullptr;
+  SaveStore* saveStore = nullptr;
+  MainThreadQueue* mainThread = nullptr;
+};
+
+/// The size of the game's screen in pixels: the letterboxed viewport of the window, or the
+/// off-screen frame when headless.
+struct Screen {
+  int width = 1125;
+  int height = 2436;
+};
+
+}  // namespace platform

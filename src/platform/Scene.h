@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Platform.h"
+#include "platform/Routine.h"
+#include "platform/Time.h"
+
+namespace platform {
+
+class PhysicsWorld;
+
+/// A recipe for an object: its name, its tag and a step that adds its components (and children).
+/// Templates are values; the scene assembly defines them and components keep copies.
+struct Template {
+  std::string name;
+  std::string tag;
+  std::function<void(GameObject&)> build;
+};
+
+/// The scene: every object, the frame loop that drives their components, the routines, the
+/// physics world and the platform bundle. One frame runs, in this order:
+///   main-thread work -> fixed steps (FixedUpdate, physics step, contacts) -> Update -> routines
+///   -> destruction due at the end of the frame.
+/// Drawing is the front-end's business and happens after `RunFrame` returns.
+class Scene {
+ public:
+  explicit Scene(Platform& platform, Screen screen = {});
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // Building.
+  /// A new empty object, at the top level or under `parent`.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  /// Builds the template's object at a world position; its components wake once all are added.
+  GameObject& Instantiate(const Template& recipe, Vec3 worldPosition = {}, GameObject* parent = nullptr);
+  /// While loading, components wake only at `EndLoad`, all of them in creation order, so every
+  /// creation step of the scene runs before any start step.
+  void BeginLoad();
+  void EndLoad();
+
+  // Destruction: at the end of the current frame, or once `delaySeconds` of game time have
+  // passed. The object's children go with it. Asking twice changes nothing.
+  void Destroy(GameObject& object, float delaySeconds = 0.0f);
+  /// Destroys every object not marked to survive a scene replacement, at once.
+  void Clear();
+  /// Marks a top-level object to survive `Clear`.
+  void KeepOnClear(GameObject& object);
+
+  // Lookups: active objects not waiting for destruction, in creation order.
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  template <typename T>
+  T* FindComponent() const {
+    for (const auto& object : objects_) {
+      if (!IsLive(*object)) continue;
+      if (T* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> FindComponents() const {
+    std::vector<T*> found;
+    for (const auto& object : objects_) {
+      if (!IsLive(*object)) continue;
+      for (const auto& component : object->Components()) {
+        if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+      }
+    }
+    return found;
+  }
+  /// Every object, live or not, in creation order (for the renderer and tests).
+  const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+
+  // The loop.
+  /// Runs one frame of `realSeconds` (capped): as many whole fixed steps as the time residual
+  /// holds, then the per-frame calls, routines and due destruction.
+  void RunFrame(float realSeconds);
+  /// Runs frames of exactly one fixed step each until `seconds` of game time have passed.
+  void RunFor(double seconds);
+
+  // Input and application events, from the front-end.
+  /// A tap at a world point: the topmost collider under it gets `OnTap`. Returns whether one did.
+  bool TapWorld(Vec2 worldPoint);
+  void Pause(bool paused);
+  void Quit();
+
+  const Time& time() const { return time_; }
+  Platform& platform() const { return platform_; }
+  PhysicsWorld& physics() const { return *physics_; }
+  RoutineScheduler& routines() { return routines_; }
+  const Screen& screen() const { return screen_; }
+  void SetScreen(Screen screen) { screen_ = screen; }
+
+  /// Whether the object takes part in lookups and calls: active and not waiting for destruction.
+  static bool IsLive(const GameObject& object);
+
+ private:
+  friend class GameObject;
+  void Register(Component& component);
+  void WakePending();
+  void StartPending();
+  void FixedStep();
+  void CallUpdates();
+  void DestroyDue();
+  void DestroyNow(GameObject& object);
+  template <typename Call>
+  void ForEachLiveComponent(Call call);
+
+  Platform& platform_;
+  Screen screen_;
+  Time time_;
+  RoutineScheduler routines_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  ///< every live component, in creation order
+  std::vector<Component*> toWake_;
+  std::vector<Component*> toStart_;
+  struct DueDestruction {
+    GameObject* object;
+    double atGameTime;
+  };
+  std::vector<DueDestruction> dueDestructions_;
+  std::vector<GameObject*> keptOnClear_;
+  std::uint64_t nextId_ = 1;
+  int loadDepth_ = 0;
+};
+
+}  // namespace platform

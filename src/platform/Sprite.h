@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+/// How a world object looks: a coloured square or circle, or a picture, of `size` world units
+/// (times the object's scale), centred on the object, optionally with a centred label (the
+/// number on a block). Drawn in `order`, then creation order; game code only sets the data.
+class Sprite : public Component {
+ public:
+  enum class Shape : std::uint8_t { Square, Circle, Picture };
+
+  Shape shape = Shape::Square;
+  Vec2 size{1.0f, 1.0f};
+  Color color = Color::White();
+  std::string picture;  ///< resource name, for `Shape::Picture`
+  std::string label;
+  Color labelColor = Color::White();
+  float labelHeight = 0.5f;  ///< fraction of the sprite's height taken by the label's text
+  int order = 0;
+};
+
+/// A one-shot burst of small square particles flying out from the object in its colour and
+/// fading; the object is destroyed when the last particle has faded.
+class ParticleBurst : public Component {
+ public:
+  struct Particle {
+    Vec2 offset;
+    Vec2 velocity;
+    float size;
+  };
+
+  Color color = Color::White();
+  int count = 14;
+  float speed = 2.5f;      ///< world units per second, the fastest particle
+  float lifetime = 0.6f;   ///< seconds of game time
+  float particleSize = 0.18f;
+
+  void Start() override;
+  void Update() override;
+  /// 1 when the burst starts, 0 when it is over.
+  float Remaining() const;
+  const std::vector<Particle>& Particles() const { return particles_; }
+
+ private:
+  std::vector<Particle> particles_;
+  float age_ = 0.0f;
+};
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+class GameObject;
+
+/// The root of the interface. Widgets are objects under the canvas's object; the canvas is laid
+/// out for a reference width of 1125 units and as many units of height as the screen's aspect
+/// gives, scaled to the screen width (one unit is screen width / 1125 pixels).
+class Canvas : public Component {
+ public:
+  static constexpr float kReferenceWidth = 1125.0f;
+
+  /// The canvas rectangle in canvas units for the scene's screen.
+  Rect Bounds() const;
+  /// Canvas units per pixel.
+  float UnitsPerPixel() const;
+  /// The widget's rectangle in canvas units, with its own and its parents' layout applied
+  /// (list rows stacked and scrolled, scale applied about the centre).
+  Rect RectOf(const GameObject& widget) const;
+  /// The topmost active, interactable button under the point, or nullptr.
+  class Button* ButtonAt(Vec2 canvasPoint) const;
+  /// Whether any active widget that blocks taps (a button, or an image with `raycastTarget`)
+  /// lies under the point, so the tap must not reach the field.
+  bool BlocksTap(Vec2 canvasPoint) const;
+  /// Clicks what is under the point; returns whether the interface took the tap.
+  bool Click(Vec2 canvasPoint) const;
+};
+
+enum class TextAlign : std::uint8_t { Left, Center, Right };
+
+/// A line (or wrapped lines) of text inside the widget's rectangle.
+class Text : public Component {
+ public:
+  std::string text;
+  float fontSize = 48.0f;  ///< canvas units
+  Color color = Color::White();
+  TextAlign align = TextAlign::Center;
+  bool bold = false;
+  bool wrap = false;
+};
+
+/// A filled rectangle, or a picture resource stretched (or fitted) over the rectangle.
+class Image : public Component {
+ public:
+  Color color = Color::White();
+  std::string picture;  ///< resource name under the assets folder; empty: a plain rectangle
+  bool preserveAspect = false;
+  bool raycastTarget = true;  ///< blocks taps from reaching the field below
+  float cornerRadius = 0.0f;  ///< canvas units; rounded corners for panels and buttons
+};
+
+/// A clickable widget. Listeners run in the order added when an active, interactable button is
+/// clicked. The renderer dims a non-interactable button's image.
+class Button : public Component {
+ public:
+  bool interactable = true;
+  using Listener = std::function<void()>;
+
+  void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+  void RemoveAllListeners() { listeners_.clear(); }
+  std::size_t ListenerCount() const { return listeners_.size(); }
+  /// Runs the listeners if the button is interactable and its object active; returns whether it
+  /// did. Listeners may remove listeners or destroy the button: they run on a copy.
+  bool Click();
+
+ private:
+  std::vector<Listener> listeners_;
+};
+
+/// A horizontal bar filled to value / maximum.
+class Slider : public Component {
+ public:
+  float minValue = 0.0f;
+  float maxValue = 1.0f;
+  float value = 0.0f;
+  Color background = Color::Rgba8(40, 40, 60);
+  Color fill = Color::Rgba8(255, 200, 60);
+  /// The filled fraction, clamped to [0, 1]; 0 when the range is empty.
+  float Fraction() const;
+};
+
+/// Stacks the active children of its object top to bottom and scrolls them; children outside the
+/// list's rectangle are clipped by the renderer.
+class ListLayout : public Component {
+ public:
+  float spacing = 16.0f;
+  float padding = 16.0f;
+  float scroll = 0.0f;  ///< canvas units scrolled down, from 0 to `MaxScroll()`
+
+  /// Height of all rows with their spacing and padding.
+  float ContentHeight() const;
+  float MaxScroll() const;
+  void ScrollBy(float delta);
+};
+
+}  // namespace platform
