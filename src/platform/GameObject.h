@@ -97,6 +97,7 @@ class GameObject {
   std::uint64_t id_;
   bool active_ = true;
   bool destroyRequested_ = false;
+  bool removing_ = false;  ///< being removed by the scene right now
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -129,6 +129,8 @@ class RoutineScheduler {
   /// Resumes every routine whose wait is over.
   void Advance();
   std::size_t RunningCount() const;
+  /// Ends every routine at once; not from inside a routine.
+  void Clear() { tasks_.clear(); }
 
   /// The scheduler whose routine is being resumed: awaiters read the time from it.
   static RoutineScheduler* active;
@@ -144,6 +146,7 @@ class RoutineScheduler {
 
   const Time& time_;
   std::vector<Task> tasks_;
+  int resumeDepth_ = 0;
 };
 
 }  // namespace platform

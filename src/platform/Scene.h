@@ -109,9 +109,9 @@ class Scene {
   void WakePending();
   void StartPending();
   void FixedStep();
-  void CallUpdates();
+  void DeliverContacts();
   void DestroyDue();
-  void DestroyNow(GameObject& object);
+  void DestroyNow(const std::vector<GameObject*>& doomed);
   template <typename Call>
   void ForEachLiveComponent(Call call);
 
@@ -129,9 +129,11 @@ class Scene {
     double atGameTime;
   };
   std::vector<DueDestruction> dueDestructions_;
+  std::vector<GameObject*> pendingDestruction_;  ///< destroyed at the end of this frame
   std::vector<GameObject*> keptOnClear_;
   std::uint64_t nextId_ = 1;
   int loadDepth_ = 0;
+  int buildDepth_ = 0;
 };
 
 }  // namespace platform

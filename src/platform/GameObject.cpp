@@ -1,0 +1,67 @@
+#include "platform/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+
+namespace platform {
+
+GameObject::GameObject(Scene& scene, std::uint64_t id, std::string objectName)
+    : name(std::move(objectName)), scene_(scene), id_(id) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+  for (const GameObject* object = this; object != nullptr; object = object->parent_) {
+    if (!object->active_) return false;
+  }
+  return true;
+}
+
+void GameObject::SetActive(bool active) { active_ = active; }
+
+void GameObject::SetParent(GameObject* parent) {
+  if (parent == parent_ || parent == this) return;
+  if (parent_ != nullptr) parent_->DetachChild(this);
+  parent_ = parent;
+  if (parent_ != nullptr) parent_->children_.push_back(this);
+}
+
+void GameObject::DetachChild(GameObject* child) { std::erase(children_, child); }
+
+Vec3 GameObject::Position() const {
+  if (parent_ == nullptr) return localPosition;
+  const Vec3 parentPosition = parent_->Position();
+  const Vec3 parentScale = parent_->LossyScale();
+  return {parentPosition.x + localPosition.x * parentScale.x, parentPosition.y + localPosition.y * parentScale.y,
+          parentPosition.z + localPosition.z * parentScale.z};
+}
+
+void GameObject::SetPosition(Vec3 worldPosition) {
+  if (parent_ == nullptr) {
+    localPosition = worldPosition;
+  } else {
+    const Vec3 parentPosition = parent_->Position();
+    const Vec3 parentScale = parent_->LossyScale();
+    auto local = [](float world, float origin, float scale) { return scale != 0.0f ? (world - origin) / scale : 0.0f; };
+    localPosition = {local(worldPosition.x, parentPosition.x, parentScale.x),
+                     local(worldPosition.y, parentPosition.y, parentScale.y),
+                     local(worldPosition.z, parentPosition.z, parentScale.z)};
+  }
+}
+
+Vec3 GameObject::LossyScale() const {
+  if (parent_ == nullptr) return localScale;
+  const Vec3 parentScale = parent_->LossyScale();
+  return {parentScale.x * localScale.x, parentScale.y * localScale.y, parentScale.z * localScale.z};
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  component->owner_ = this;
+  Component& attached = *component;
+  components_.push_back(std::move(component));
+  scene_.Register(attached);
+}
+
+}  // namespace platform
