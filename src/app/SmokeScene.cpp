@@ -95,7 +95,7 @@ platform::Template BallTemplate() {
             sprite.size = {0.35f, 0.35f};
             sprite.color = platform::Color::Rgba8(240, 240, 255);
             sprite.order = 2;
-            platform::Body::AddCircle(object, 0.175f, platform::Layer::Ball).dynamic = true;
+            platform::Body::AddCircle(object, 0.175f, platform::Layer::Ball);
             object.AddComponent<SmokeBall>();
           }};
 }

@@ -1,7 +1,52 @@
-#include <cstdio>
+#include <SDL.h>
 
-// The front-ends are wired in as they land; until then the binary only reports its version.
-int main() {
-  std::printf("pelloquay %s\n", PELLOQUAY_VERSION);
-  return 0;
+#include <filesystem>
+
+#include "app/CommandLine.h"
+#include "app/Headless.h"
+#include "app/PlatformBundle.h"
+#include "app/SmokeScene.h"
+#include "app/Window.h"
+#include "platform/Scene.h"
+#include "platform/sdl/Screenshot.h"
+
+namespace {
+
+std::filesystem::path ExecutableDir() {
+  char* base = SDL_GetBasePath();
+  if (base == nullptr) return std::filesystem::current_path();
+  std::filesystem::path dir(base);
+  SDL_free(base);
+  return dir;
+}
+
+int RunWindowed(const CommandLine& options) {
+  Window window;
+  PlatformBundle bundle(options, PlatformBundle::ClockKind::Real, PlatformBundle::AudioKind::Device, ExecutableDir());
+  platform::Scene scene(bundle.platform(), window.ViewportScreen());
+  BuildSmokeScene(scene);
+  const int code = window.Run(scene);
+  if (!options.screenshot.empty()) {
+    const platform::Screen screen = scene.screen();
+    platform::WriteScreenshot(scene, bundle.resources(), bundle.log(), options.screenshot, screen.width, screen.height);
+  }
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+  if (parsed.exitCode) return *parsed.exitCode;
+  const CommandLine& options = parsed.options;
+
+  if (!options.headless && !Window::Available()) {
+    std::fprintf(stderr, "No display found: playing headless instead (use --screenshot to see the last frame).\n");
+  }
+  if (options.headless || !Window::Available()) {
+    PlatformBundle bundle(options, PlatformBundle::ClockKind::Simulated, PlatformBundle::AudioKind::Silent,
+                          ExecutableDir());
+    return RunHeadless(options, bundle);
+  }
+  return RunWindowed(options);
 }

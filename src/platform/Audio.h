@@ -17,6 +17,8 @@ class AudioDevice {
 };
 
 /// Audio that makes no sound but keeps the playing state, so game code and tests behave the same.
+/// A one-shot clip takes no time here: it counts in playCount and is over at once, while a looping
+/// clip plays until stopped or replaced.
 class SilentAudio final : public AudioDevice {
  public:
   void Play(int sourceId, const std::string& clip, bool loop) override;
@@ -25,11 +27,7 @@ class SilentAudio final : public AudioDevice {
   int playCount = 0;  ///< clips started so far, for tests
 
  private:
-  struct Playing {
-    int source;
-    bool loop;
-  };
-  std::vector<Playing> playing_;
+  std::vector<int> looping_;  ///< sources with a looping clip; one-shot clips end at once
 };
 
 }  // namespace platform

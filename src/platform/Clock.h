@@ -13,6 +13,8 @@ struct LocalDateTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+
+  friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
 };
 
 /// Where the game reads the current time. Real play uses the system clock; tests and the headless
@@ -51,7 +53,9 @@ class SimulatedClock final : public Clock {
   int utcOffsetSeconds_;
 };
 
-/// The calendar fields of a UTC time shifted by an offset.
+/// The calendar fields (proleptic Gregorian) of a UTC time shifted by an offset, without looking
+/// at the process time zone. Fractions of a second are dropped toward the past, so -0.5 s is
+/// 1969-12-31 23:59:59. A time that is not finite reads as the epoch.
 LocalDateTime CivilFromUtc(double utcSeconds, int offsetSeconds);
 
 }  // namespace platform

@@ -22,7 +22,11 @@ bool GameObject::ActiveInHierarchy() const {
 void GameObject::SetActive(bool active) { active_ = active; }
 
 void GameObject::SetParent(GameObject* parent) {
-  if (parent == parent_ || parent == this) return;
+  if (parent == parent_) return;
+  // An object under its own descendant would make the hierarchy a loop.
+  for (const GameObject* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parent_) {
+    if (ancestor == this) return;
+  }
   if (parent_ != nullptr) parent_->DetachChild(this);
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);

@@ -51,6 +51,7 @@ class GameObject {
   GameObject* Parent() const { return parent_; }
   const std::vector<GameObject*>& Children() const { return children_; }
   /// Moves this object under a new parent (nullptr: the top level), keeping its local transform.
+  /// A parent that is this object or one of its descendants is refused.
   void SetParent(GameObject* parent);
 
   // World transform: the parents' positions added up, scaled by the parents' scales (rotation is

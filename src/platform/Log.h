@@ -9,24 +9,28 @@
 namespace platform {
 
 /// Plain diagnostic lines and warnings. Lines go to stderr (unless silenced), to a file when one
-/// is opened, and to the capture list while a test captures. Safe to call from any thread.
+/// is opened, and to the capture list while a test captures. Safe to call from any thread: each
+/// line is written whole, and lines reach every sink in the same order.
 class Log {
  public:
   struct Entry {
     bool warning = false;
-    std::string text;
+    std::string text;  ///< as given, without the "Warning: " prefix
   };
 
   void Line(std::string_view text);
+  /// Written as "Warning: <text>".
   void Warning(std::string_view text);
 
-  /// Also appends every line to this file; returns false (and logs why) when it cannot be opened.
+  /// Also appends every line to this file (replacing an earlier one); returns false (and logs why)
+  /// when it cannot be opened. Each line is flushed, so a crash loses nothing already logged.
   bool OpenFile(const std::string& path);
   void SetEchoToStderr(bool echo);
 
+  /// Forgets anything captured so far and keeps every later line until the log is destroyed.
   void StartCapture();
   std::vector<Entry> Captured() const;
-  /// Whether a captured line contains this text.
+  /// Whether a captured line, as written (with its "Warning: " prefix), contains this text.
   bool Contains(std::string_view text) const;
 
  private:

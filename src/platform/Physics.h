@@ -13,6 +13,7 @@ class b2World;
 namespace platform {
 
 class GameObject;
+class PhysicsWorld;
 
 /// Collision layers. Objects on layers whose pair is ignored pass through each other; the game
 /// ignores ball against ball.
@@ -21,14 +22,27 @@ enum class Layer : std::uint8_t { Default = 0, Ball = 1, Wall = 2, Block = 3, Ge
 /// A rigid body with one collider: a static box (walls, blocks, gems) or a dynamic circle
 /// (balls). No gravity, no friction, full restitution, and no restitution threshold, so slow
 /// bodies still bounce instead of sliding along walls. The body is made at `Awake` at the
-/// object's world position and removed when the object is destroyed or deactivated.
+/// object's world position, switched off while the object is inactive, waiting for destruction
+/// or this component is disabled, and removed when the object is destroyed.
+///
+/// The collider is given in the object's own units and scaled by its lossy scale (a circle by the
+/// larger of |x| and |y|); it is rebuilt when that scale changes.
 class Body : public Component {
  public:
   enum class Shape { Box, Circle };
 
+  /// A static box or a dynamic circle, configured before it is attached: an object built outside
+  /// a template wakes each component the moment it is added.
   static Body& AddBox(GameObject& object, Vec2 size, Layer layer);
   static Body& AddCircle(GameObject& object, float radius, Layer layer);
 
+  Body() = default;
+  Body(Shape colliderShape, bool isDynamic, Vec2 size, float circleRadius, Layer collisionLayer);
+  /// Releases the Box2D body if `OnDestroy` did not (the world may already be gone: then nothing).
+  ~Body() override;
+
+  /// Read once, at `Awake`: set them before the component wakes (in a template's build step or
+  /// through the constructor). `layer` is also read by the contact filter as it stands.
   bool dynamic = false;
   Shape shape = Shape::Box;
   Vec2 boxSize{1.0f, 1.0f};
@@ -36,11 +50,13 @@ class Body : public Component {
   Layer layer = Layer::Default;
 
   bool HasBody() const { return body_ != nullptr; }
+  /// Zero without a Box2D body (not awake yet, or already destroyed).
   Vec2 Velocity() const;
   void SetVelocity(Vec2 velocity);
-  /// The body's own position (for a dynamic body, more current than the object's during a step).
+  /// The body's own position (for a dynamic body, more current than the object's during a step);
+  /// the object's position without a Box2D body.
   Vec2 Position() const;
-  /// Moves the body (the object's transform follows).
+  /// Moves the body (the object's transform follows) without sweeping through what lies between.
   void Teleport(Vec2 worldPosition);
 
   void Awake() override;
@@ -48,25 +64,34 @@ class Body : public Component {
 
  private:
   friend class PhysicsWorld;
+  void Release();
+
   b2Body* body_ = nullptr;
+  PhysicsWorld* world_ = nullptr;  ///< the world holding `body_`; cleared if the world goes first
+  std::uint64_t creationOrder_ = 0;
+  Vec2 syncedPosition_;  ///< the object's world position when body and object last agreed
+  Vec2 syncedScale_;     ///< the object's lossy scale the collider was built for
 };
 
 /// The physics world of one scene, on Box2D. Contacts that begin during a step are collected and
 /// handed out after it, to both objects, each with the normal pointing toward itself.
+/// Nothing of the game runs inside `Step`: the listener and the layer filter only read and queue.
 class PhysicsWorld {
  public:
   PhysicsWorld();
+  /// Bodies still attached lose their Box2D body (their components may outlive the world).
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  /// Whether bodies on these two layers collide (default: every pair does).
+  /// Whether bodies on these two layers collide (default: every pair does). A change applies to
+  /// pairs already touching from the next step on.
   void SetLayersCollide(Layer a, Layer b, bool collide);
   bool LayersCollide(Layer a, Layer b) const;
 
-  /// One step: first object transforms are pushed to static bodies that moved and bodies of
-  /// deactivated objects are switched off, then Box2D steps, then dynamic bodies' positions are
-  /// written back to their objects.
+  /// One step: first bodies of objects that are not live are switched off (and switched back on
+  /// once live again), bodies whose object was moved or rescaled follow it, then Box2D steps,
+  /// then dynamic bodies' positions are written back to their objects.
   void Step(float seconds);
 
   struct ContactEvent {
@@ -83,15 +108,21 @@ class PhysicsWorld {
 
  private:
   friend class Body;
+  static constexpr std::size_t kLayerCount = 8;
+
+  /// Not inside a step (Box2D's world is locked then).
   b2Body* CreateBody(Body& owner);
-  void DestroyBody(b2Body* body);
+  void DestroyBody(Body& owner);
+  void SyncBeforeStep(Body& owner);
+  void WriteBackAfterStep(Body& owner);
   class Listener;
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
   std::vector<ContactEvent> contacts_;
   std::vector<Body*> bodies_;  ///< in creation order
-  std::uint32_t collideMask_[8];
+  std::uint64_t nextCreationOrder_ = 1;
+  std::uint32_t collideMask_[kLayerCount];  ///< bit b of entry a: layers a and b collide
 };
 
 }  // namespace platform

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include <nlohmann/json.hpp>
+#include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
@@ -21,11 +22,16 @@ class Log;
 /// transaction (WAL journal, synchronous FULL), so a crash mid-save never leaves half a save.
 /// Keys are always bound as parameters. A value is read with the type it was written with; a
 /// read of a missing key, or of a key stored under another type, returns the given default.
+/// Nothing here throws on bad data or a failing disk: the problem is logged and the read returns
+/// its default, the write is dropped. One thread uses a store at a time.
 class SaveStore {
  public:
   /// Opens (creating when needed) the file. A file that is not a readable store is never
   /// overwritten: it is moved aside (with its -wal and -shm files) under a new name that the
-  /// result reports, and a fresh store is opened in its place.
+  /// result reports, and a fresh store is opened in its place. When the file can be neither used
+  /// nor moved aside, it is left alone and the store lives in memory only (with a warning), so
+  /// the game still runs. Never returns null; throws std::bad_alloc only when not even an
+  /// in-memory database can be made.
   static std::unique_ptr<SaveStore> Open(const std::filesystem::path& file, Log& log);
   ~SaveStore();
   SaveStore(const SaveStore&) = delete;
@@ -49,10 +55,15 @@ class SaveStore {
   nlohmann::json GetJson(std::string_view key, const nlohmann::json& fallback) const;
 
   /// A batch of writes committed together. Writes outside a transaction commit one by one.
+  /// The store must outlive its transactions. A transaction opened while another is open joins
+  /// the outer one: the outer commit decides, and an inner one dropped uncommitted drops the
+  /// whole batch (a half-kept save is what transactions exist to prevent).
   class Transaction {
    public:
     explicit Transaction(SaveStore& store);
     ~Transaction();  ///< rolls back unless committed
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
     /// Returns false (and logs why) when the commit failed; nothing of the batch is kept then.
     bool Commit();
 
@@ -69,21 +80,47 @@ class SaveStore {
   void SetString(std::string_view key, std::string_view value);
   void SetJson(std::string_view key, const nlohmann::json& value);
 
-  /// A consistent copy of the store in another file, through SQLite's backup API.
+  /// A consistent copy of the store in another file, through SQLite's backup API. Refused inside
+  /// a transaction, where it would copy a half-written save.
   bool BackupTo(const std::filesystem::path& file) const;
 
  private:
-  SaveStore(sqlite3* db, std::filesystem::path path, Log& log);
-  class Statement;
+  /// How a row's value is held. Floats and doubles are kept as their exact bit patterns in an
+  /// INTEGER column: SQLite turns a NaN REAL into NULL, and text would need a careful round
+  /// trip, whereas bits read back identical (negative zero, subnormals and NaN payloads too).
   enum class Type : int;
-  void Write(std::string_view key, Type type, const std::string& text);
-  std::optional<std::string> Read(std::string_view key, Type type) const;
+  enum class Query : int;
+  static constexpr std::size_t kQueryCount = 6;
+  class Statement;
+  /// What a row holds: INTEGER rows as a 64-bit value, TEXT rows as their bytes.
+  using Cell = std::variant<std::int64_t, std::string>;
+
+  SaveStore(sqlite3* db, std::filesystem::path path, Log& log);
+  /// The cached prepared statement for `query`, bound and reset around one use.
+  Statement Use(Query query) const;
+
+  void Write(std::string_view key, Type type, std::variant<std::int64_t, std::string_view> value);
+  std::optional<Cell> Read(std::string_view key, Type type) const;
+  std::optional<std::int64_t> ReadInteger(std::string_view key, Type type) const;
+  std::optional<std::string> ReadText(std::string_view key, Type type) const;
+
+  void BeginBatch();
+  /// Ends the innermost transaction; the outermost one commits or rolls back the batch.
+  bool EndBatch(bool commit);
+  void FailBatch(std::string reason);
+  void RollBackIfOpen();
 
   sqlite3* db_;
   std::filesystem::path path_;
   Log& log_;
   std::optional<std::filesystem::path> movedAside_;
   bool existedAtOpen_ = false;
+
+  /// Prepared on first use, finalized before the connection closes.
+  mutable std::array<sqlite3_stmt*, kQueryCount> statements_{};
+  int batchDepth_ = 0;
+  /// Why the open batch can no longer commit; empty while it can.
+  std::string batchFailure_;
 };
 
 }  // namespace platform

@@ -31,18 +31,22 @@ class Sprite : public Component {
 class ParticleBurst : public Component {
  public:
   struct Particle {
-    Vec2 offset;
+    Vec2 offset;  ///< world units from the object's position
     Vec2 velocity;
     float size;
   };
 
   Color color = Color::White();
   int count = 14;
-  float speed = 2.5f;      ///< world units per second, the fastest particle
-  float lifetime = 0.6f;   ///< seconds of game time
+  float speed = 2.5f;     ///< world units per second, the fastest particle
+  float lifetime = 0.6f;  ///< seconds of game time
   float particleSize = 0.18f;
 
+  /// Spawns the particles from the scene's random numbers (evenly spread, with a warning, when
+  /// the platform has none); `count` is kept within 0..1024.
   void Start() override;
+  /// Moves the particles by the frame's duration; once `lifetime` has passed, asks the scene to
+  /// destroy the object (with its children) at the end of the frame.
   void Update() override;
   /// 1 when the burst starts, 0 when it is over.
   float Remaining() const;

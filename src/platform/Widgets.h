@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Platform.h"
 
 namespace platform {
 
@@ -24,15 +26,30 @@ class Canvas : public Component {
   /// Canvas units per pixel.
   float UnitsPerPixel() const;
   /// The widget's rectangle in canvas units, with its own and its parents' layout applied
-  /// (list rows stacked and scrolled, scale applied about the centre).
+  /// (list rows stacked and scrolled, each scale applied about its widget's centre, so a scaled
+  /// widget takes its children with it). This is the one layout the renderer and the hit tests
+  /// share. A widget not under this canvas is laid out from its topmost ancestor, placed in
+  /// `Bounds()`.
   Rect RectOf(const GameObject& widget) const;
-  /// The topmost active, interactable button under the point, or nullptr.
+  /// The interactable button under the point, or nullptr. Only the topmost tap-blocking widget
+  /// counts (drawing order: parents before children, earlier siblings before later ones), so a
+  /// panel or a dimmed button over a button shadows it; rows outside their list are clipped away.
   class Button* ButtonAt(Vec2 canvasPoint) const;
-  /// Whether any active widget that blocks taps (a button, or an image with `raycastTarget`)
-  /// lies under the point, so the tap must not reach the field.
+  /// Whether any active widget that blocks taps (an enabled button, or an image with
+  /// `raycastTarget`) lies under the point and inside its lists, so the tap must not reach the
+  /// field.
   bool BlocksTap(Vec2 canvasPoint) const;
-  /// Clicks what is under the point; returns whether the interface took the tap.
+  /// Clicks what is under the point; returns whether the interface took the tap, as it stood
+  /// before the click (a button that closes its panel still keeps the tap from the field).
   bool Click(Vec2 canvasPoint) const;
+
+ private:
+  /// The scene's screen, or the default one (with one warning) while it has no area.
+  Screen CheckedScreen() const;
+  /// The topmost live widget under the point that blocks taps, or nullptr.
+  const GameObject* TopmostBlockerAt(Vec2 canvasPoint) const;
+
+  mutable bool warnedUnusableScreen_ = false;
 };
 
 enum class TextAlign : std::uint8_t { Left, Center, Right };
@@ -89,16 +106,18 @@ class Slider : public Component {
 };
 
 /// Stacks the active children of its object top to bottom and scrolls them; children outside the
-/// list's rectangle are clipped by the renderer.
+/// list's rectangle are clipped by the renderer and cannot be tapped. A row keeps its own
+/// horizontal placement and height; the stack decides its top. Disabled, it stacks nothing.
 class ListLayout : public Component {
  public:
   float spacing = 16.0f;
   float padding = 16.0f;
-  float scroll = 0.0f;  ///< canvas units scrolled down, from 0 to `MaxScroll()`
+  float scroll = 0.0f;  ///< canvas units scrolled down, from 0 to `MaxScroll()`; used as set
 
   /// Height of all rows with their spacing and padding.
   float ContentHeight() const;
   float MaxScroll() const;
+  /// Scrolls down by `delta` (up when negative), kept within [0, MaxScroll()].
   void ScrollBy(float delta);
 };
 

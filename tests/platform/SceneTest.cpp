@@ -154,6 +154,16 @@ TEST_F(SceneTest, WorldPositionComposesParentsPositionAndScale) {
   EXPECT_EQ(child.LossyScale(), (Vec3{2.0f, 2.0f, 1.0f}));
 }
 
+TEST_F(SceneTest, AnObjectCannotBecomeItsOwnAncestor) {
+  GameObject& parent = scene.CreateObject("parent");
+  GameObject& child = scene.CreateObject("child", &parent);
+  parent.SetParent(&child);
+  parent.SetParent(&parent);
+  EXPECT_EQ(parent.Parent(), nullptr);
+  EXPECT_EQ(child.Parent(), &parent);
+  EXPECT_TRUE(child.ActiveInHierarchy());
+}
+
 TEST_F(SceneTest, FixedStepsComeFromTheTimeResidual) {
   Recorder& watched = AddRecorder("r");
   (void)watched;

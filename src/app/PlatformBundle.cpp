@@ -1,0 +1,60 @@
+#include "app/PlatformBundle.h"
+
+#include <SDL.h>
+
+#include <chrono>
+
+#include "platform/sdl/SdlAudio.h"
+
+namespace {
+
+std::uint64_t SeedFromClock() {
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+PlatformBundle::PlatformBundle(const CommandLine& options, ClockKind clockKind, AudioKind audioKind,
+                               const std::filesystem::path& executableDir) {
+  // The log first: everything after it reports through it.
+  log_.SetEchoToStderr(!options.quiet);
+  if (!options.logPath.empty()) log_.OpenFile(options.logPath);
+
+  if (clockKind == ClockKind::Real) {
+    clock_ = std::make_unique<platform::RealClock>();
+  } else {
+    // A simulated clock starts at the real time, so saves and timers stay meaningful.
+    clock_ = std::make_unique<platform::SimulatedClock>(platform::RealClock().UtcSeconds());
+  }
+  random_ = std::make_unique<platform::Random>(options.seed.value_or(SeedFromClock()));
+
+  resources_ = std::make_unique<platform::Resources>(platform::Resources::Locate(options.assetsPath, executableDir, &log_),
+                                                     &log_);
+  log_.Line("assets: " + resources_->root().string());
+
+  if (audioKind == AudioKind::Device) audio_ = platform::SdlAudio::Open(*resources_, log_);
+  if (audio_ == nullptr) audio_ = std::make_unique<platform::SilentAudio>();
+
+  const std::filesystem::path savePath =
+      options.savePath.empty() ? DefaultSavePath() : std::filesystem::path(options.savePath);
+  saveStore_ = platform::SaveStore::Open(savePath, log_);
+  if (saveStore_ == nullptr) log_.Warning("The game cannot be saved: no save file at " + savePath.string());
+
+  platform_.clock = clock_.get();
+  platform_.random = random_.get();
+  platform_.log = &log_;
+  platform_.resources = resources_.get();
+  platform_.audio = audio_.get();
+  platform_.saveStore = saveStore_.get();
+  platform_.mainThread = &mainThread_;
+}
+
+PlatformBundle::~PlatformBundle() = default;
+
+std::filesystem::path PlatformBundle::DefaultSavePath() {
+  char* folder = SDL_GetPrefPath("Pelloquay", "pelloquay");
+  if (folder == nullptr) return "pelloquay-save.db";
+  std::filesystem::path path = std::filesystem::path(folder) / "save.db";
+  SDL_free(folder);
+  return path;
+}

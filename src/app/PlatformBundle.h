@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Platform.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SaveStore.h"
+
+/// The platform pieces a front-end owns for as long as its scene lives, and the bundle of
+/// pointers to them that the scene is given.
+class PlatformBundle {
+ public:
+  enum class ClockKind { Real, Simulated };
+  enum class AudioKind { Device, Silent };
+
+  PlatformBundle(const CommandLine& options, ClockKind clockKind, AudioKind audioKind,
+                 const std::filesystem::path& executableDir);
+  ~PlatformBundle();
+  PlatformBundle(const PlatformBundle&) = delete;
+  PlatformBundle& operator=(const PlatformBundle&) = delete;
+
+  platform::Platform& platform() { return platform_; }
+  platform::Log& log() { return log_; }
+  platform::Resources& resources() { return *resources_; }
+
+  /// Where the save file lives unless --save says otherwise: the user's data folder.
+  static std::filesystem::path DefaultSavePath();
+
+ private:
+  platform::Log log_;
+  std::unique_ptr<platform::Clock> clock_;
+  std::unique_ptr<platform::Random> random_;
+  std::unique_ptr<platform::Resources> resources_;
+  std::unique_ptr<platform::AudioDevice> audio_;
+  std::unique_ptr<platform::SaveStore> saveStore_;
+  platform::MainThreadQueue mainThread_;
+  platform::Platform platform_;
+};

@@ -1,0 +1,287 @@
+#include "app/Window.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/ViewMapping.h"
+
+namespace {
+
+constexpr platform::Screen kPortrait{1125, 2436};
+// The window takes most of the display's height and leaves room for the desktop's own bars.
+constexpr float kDisplayHeightShare = 0.85f;
+constexpr int kFallbackHeight = 900;
+constexpr int kMinimumHeight = 346;
+// A press that travels further than this (canvas units) is a drag, not a tap: about a
+// fingertip's wobble on a phone.
+constexpr float kTapSlop = 30.0f;
+constexpr float kWheelStep = 120.0f;  ///< canvas units per wheel notch
+// Without vsync (the software renderer) the loop would spin as fast as it can; a phone's rate is
+// plenty.
+constexpr Uint32 kUnpacedFrameMs = 16;
+
+float Distance(platform::Vec2 a, platform::Vec2 b) { return (a - b).Length(); }
+
+}  // namespace
+
+Window::Window() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "No window: SDL video failed to start: %s\n", SDL_GetError());
+    return;
+  }
+  videoStarted_ = true;
+
+  // Portrait, as on a phone: the height from the display, the width from the reference aspect.
+  int height = kFallbackHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    height = static_cast<int>(static_cast<float>(usable.h) * kDisplayHeightShare);
+  }
+  const int width = height * kPortrait.width / kPortrait.height;
+  window_ = SDL_CreateWindow("Pelloquay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  if (window_ == nullptr) {
+    std::fprintf(stderr, "No window: %s\n", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowMinimumSize(window_, kMinimumHeight * kPortrait.width / kPortrait.height, kMinimumHeight);
+
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    std::fprintf(stderr, "No window: no renderer: %s\n", SDL_GetError());
+    return;
+  }
+  SDL_RendererInfo info;
+  vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  UpdateViewport();
+}
+
+Window::~Window() {
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::Available() {
+  static const bool available = [] {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // The dummy and offscreen drivers start anywhere, but nobody would see the window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real = driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
+                      SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
+  }();
+  return available;
+}
+
+platform::Screen Window::ViewportScreen() const {
+  if (viewport_.w <= 0 || viewport_.h <= 0) return kPortrait;
+  return {viewport_.w, viewport_.h};
+}
+
+void Window::UpdateViewport() {
+  int width = 0;
+  int height = 0;
+  if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+  viewport_ = platform::LetterboxViewport(width, height, kPortrait);
+}
+
+int Window::Run(platform::Scene& scene, std::function<void()> afterFrame) {
+  platform::Platform& parts = scene.platform();
+  if (renderer_ == nullptr || parts.resources == nullptr || parts.log == nullptr) {
+    std::fprintf(stderr, "No window to play in (%s)\n",
+                 renderer_ == nullptr ? "it could not be opened" : "the scene has no resources or log");
+    return 1;
+  }
+  platform::SdlRenderer drawing(renderer_, *parts.resources, *parts.log);
+  UpdateViewport();
+  scene.SetScreen(ViewportScreen());
+
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  for (;;) {
+    // Input.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) drawing.ForgetTextures();
+      if (!HandleEvent(event, scene)) {
+        scene.Quit();
+        return 0;
+      }
+    }
+
+    // A move to a display of another density changes the pixels without a resize event.
+    const SDL_Rect before = viewport_;
+    UpdateViewport();
+    if (!SDL_RectEquals(&before, &viewport_) && viewport_.w > 0 && viewport_.h > 0) scene.SetScreen(ViewportScreen());
+
+    // The frame, then the drawing.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    scene.RunFrame(static_cast<float>(static_cast<double>(now - last) / frequency));
+    last = now;
+    if (afterFrame) afterFrame();
+    drawing.Draw(scene, viewport_);
+    SDL_RenderPresent(renderer_);
+
+    if (!vsync_) {
+      const double spentMs = static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / frequency;
+      if (spentMs < kUnpacedFrameMs) SDL_Delay(kUnpacedFrameMs - static_cast<Uint32>(spentMs));
+    }
+  }
+}
+
+bool Window::HandleEvent(const SDL_Event& event, platform::Scene& scene) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return false;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(event.window, scene);
+      break;
+    // Touches also arrive as synthetic mouse events; those are skipped, the finger events count.
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+        BeginPress(MouseToPixel(event.button.x, event.button.y), scene);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID) MovePress(MouseToPixel(event.motion.x, event.motion.y), scene);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+        EndPress(MouseToPixel(event.button.x, event.button.y), scene);
+      }
+      break;
+    case SDL_FINGERDOWN:
+      BeginPress(FingerToPixel(event.tfinger.x, event.tfinger.y), scene);
+      break;
+    case SDL_FINGERMOTION:
+      MovePress(FingerToPixel(event.tfinger.x, event.tfinger.y), scene);
+      break;
+    case SDL_FINGERUP:
+      EndPress(FingerToPixel(event.tfinger.x, event.tfinger.y), scene);
+      break;
+    case SDL_MOUSEWHEEL: {
+      const float notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+      Wheel(notches, MouseToPixel(event.wheel.mouseX, event.wheel.mouseY), scene);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+void Window::HandleWindowEvent(const SDL_WindowEvent& event, platform::Scene& scene) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      SetPaused(true, scene);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+      SetPaused(false, scene);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdateViewport();
+      // A minimised window has no area: the scene keeps the last screen it could lay out.
+      if (viewport_.w > 0 && viewport_.h > 0) scene.SetScreen(ViewportScreen());
+      break;
+    default:
+      break;
+  }
+}
+
+void Window::SetPaused(bool paused, platform::Scene& scene) {
+  // Focus and minimising both report; the scene hears each change once.
+  if (paused == paused_) return;
+  paused_ = paused;
+  scene.Pause(paused);
+}
+
+void Window::BeginPress(platform::Vec2 pixel, platform::Scene& scene) {
+  press_.reset();
+  if (!platform::ViewMapping{viewport_}.ContainsOutputPixel(pixel.x, pixel.y)) return;
+  press_ = Press{pixel, pixel, ListAt(pixel, scene), false};
+}
+
+void Window::MovePress(platform::Vec2 pixel, platform::Scene& scene) {
+  if (!press_) return;
+  const float unitsPerPixel = CanvasUnitsPerPixel();
+  if (Distance(press_->start, pixel) * unitsPerPixel > kTapSlop) press_->dragged = true;
+  const float movedUp = press_->last.y - pixel.y;
+  press_->last = pixel;
+
+  // The list may have gone since the press began (destroyed at the end of a frame): only a list
+  // still in the scene is scrolled, and the content follows the finger.
+  if (press_->list == nullptr) return;
+  for (platform::ListLayout* list : scene.FindComponents<platform::ListLayout>()) {
+    if (list == press_->list) list->ScrollBy(movedUp * unitsPerPixel);
+  }
+}
+
+void Window::EndPress(platform::Vec2 pixel, platform::Scene& scene) {
+  if (!press_) return;
+  const bool tap = !press_->dragged && Distance(press_->start, pixel) * CanvasUnitsPerPixel() <= kTapSlop;
+  press_.reset();
+  if (tap) Tap(pixel, scene);
+}
+
+void Window::Tap(platform::Vec2 pixel, platform::Scene& scene) {
+  const platform::ViewMapping mapping{viewport_};
+  if (!mapping.ContainsOutputPixel(pixel.x, pixel.y)) return;
+  // The interface first: a button, or a panel over the field, takes the tap.
+  const platform::Canvas* canvas = scene.FindComponent<platform::Canvas>();
+  if (canvas != nullptr && canvas->Click(mapping.OutputPixelToCanvas(pixel.x, pixel.y))) return;
+  scene.TapWorld(mapping.OutputPixelToWorld(pixel.x, pixel.y));
+}
+
+void Window::Wheel(float notches, platform::Vec2 pixel, platform::Scene& scene) {
+  // The wheel turned away from the player shows what is above: the scroll goes back.
+  if (platform::ListLayout* list = ListAt(pixel, scene)) list->ScrollBy(-notches * kWheelStep);
+}
+
+platform::ListLayout* Window::ListAt(platform::Vec2 pixel, platform::Scene& scene) const {
+  const platform::Canvas* canvas = scene.FindComponent<platform::Canvas>();
+  if (canvas == nullptr) return nullptr;
+  const platform::Vec2 point = platform::ViewMapping{viewport_}.OutputPixelToCanvas(pixel.x, pixel.y);
+  // The latest list made is the one on top (a panel opened over another).
+  const std::vector<platform::ListLayout*> lists = scene.FindComponents<platform::ListLayout>();
+  for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
+    if ((*list)->enabled && canvas->RectOf((*list)->Owner()).Contains(point)) return *list;
+  }
+  return nullptr;
+}
+
+platform::Vec2 Window::MouseToPixel(int x, int y) const {
+  int windowWidth = 0;
+  int windowHeight = 0;
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return {static_cast<float>(x), static_cast<float>(y)};
+  return {static_cast<float>(x) * static_cast<float>(outputWidth) / static_cast<float>(windowWidth),
+          static_cast<float>(y) * static_cast<float>(outputHeight) / static_cast<float>(windowHeight)};
+}
+
+platform::Vec2 Window::FingerToPixel(float x, float y) const {
+  // Finger positions are fractions of the window.
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  return {x * static_cast<float>(outputWidth), y * static_cast<float>(outputHeight)};
+}
+
+float Window::CanvasUnitsPerPixel() const {
+  if (viewport_.w <= 0) return 1.0f;
+  return platform::Canvas::kReferenceWidth / static_cast<float>(viewport_.w);
+}

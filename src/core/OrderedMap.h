@@ -1,0 +1,97 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+/// A map that keeps its entries in insertion order, for the game's tables and states that are
+/// walked "in map order" (ball kinds, boosts, perks, shop rows): std::map would sort them and
+/// change what the player sees. Lookups are linear, which suits maps of a handful of entries.
+///
+/// The names follow std::map so the usual idioms (range-for, find/contains, operator[]) read the
+/// same. A key changes only through erase and a new insert; iterating gives pairs whose key must
+/// not be written.
+template <typename Key, typename Value>
+class OrderedMap {
+ public:
+  using value_type = std::pair<Key, Value>;
+  using iterator = typename std::vector<value_type>::iterator;
+  using const_iterator = typename std::vector<value_type>::const_iterator;
+
+  OrderedMap() = default;
+  /// Entries in the order given; a repeated key keeps its first value, as std::map does.
+  OrderedMap(std::initializer_list<value_type> entries) {
+    for (const value_type& entry : entries) insert(entry.first, entry.second);
+  }
+
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+  iterator find(const Key& key) {
+    return std::find_if(entries_.begin(), entries_.end(), [&](const value_type& entry) { return entry.first == key; });
+  }
+  const_iterator find(const Key& key) const {
+    return std::find_if(entries_.begin(), entries_.end(), [&](const value_type& entry) { return entry.first == key; });
+  }
+  bool contains(const Key& key) const { return find(key) != end(); }
+
+  /// Throws std::out_of_range for a missing key; code that can meet an unknown key (a kind read
+  /// from a save, say) uses find or contains and reports it instead.
+  Value& at(const Key& key) {
+    auto found = find(key);
+    if (found == end()) throw std::out_of_range("OrderedMap::at: no entry with this key");
+    return found->second;
+  }
+  const Value& at(const Key& key) const {
+    auto found = find(key);
+    if (found == end()) throw std::out_of_range("OrderedMap::at: no entry with this key");
+    return found->second;
+  }
+
+  /// The value of the key, appended with a default value at the end when missing.
+  Value& operator[](const Key& key) {
+    auto found = find(key);
+    if (found != end()) return found->second;
+    entries_.emplace_back(key, Value{});
+    return entries_.back().second;
+  }
+
+  /// Appends the entry unless the key is present; returns whether it was added.
+  bool insert(const Key& key, Value value) {
+    if (contains(key)) return false;
+    entries_.emplace_back(key, std::move(value));
+    return true;
+  }
+  /// Replaces the value in place (keeping the key's position) or appends a new entry.
+  void insert_or_assign(const Key& key, Value value) {
+    auto found = find(key);
+    if (found != end()) {
+      found->second = std::move(value);
+      return;
+    }
+    entries_.emplace_back(key, std::move(value));
+  }
+
+  /// Removes the key's entry, keeping the others in order; returns how many were removed (0 or 1).
+  std::size_t erase(const Key& key) {
+    auto found = find(key);
+    if (found == end()) return 0;
+    entries_.erase(found);
+    return 1;
+  }
+  void clear() { entries_.clear(); }
+
+  /// Equal when they hold the same entries in the same order.
+  friend bool operator==(const OrderedMap&, const OrderedMap&) = default;
+
+ private:
+  std::vector<value_type> entries_;
+};

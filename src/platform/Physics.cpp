@@ -1,0 +1,339 @@
+#include "platform/Physics.h"
+
+#include <box2d/box2d.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+// Below this a collider would be degenerate for Box2D; a collider scaled to nothing (a block
+// popping in from scale 0) keeps this size instead.
+constexpr float kMinExtent = b2_linearSlop;
+
+bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+void Warn(const Component& component, std::string_view text) {
+  if (Log* log = component.GetPlatform().log) {
+    log->Warning(fmt::format("physics body on '{}': {}", component.Owner().name, text));
+  }
+}
+
+Body* BodyOf(b2Body* body) { return reinterpret_cast<Body*>(body->GetUserData().pointer); }
+
+bool IsLive(const Body& body) { return body.enabled && Scene::IsLive(body.Owner()); }
+
+Vec2 ScaleOf(const GameObject& object) {
+  const Vec3 scale = object.LossyScale();
+  return {scale.x, scale.y};
+}
+
+std::size_t LayerIndex(Layer layer) { return static_cast<std::size_t>(layer); }
+
+void AttachCollider(const Body& owner, b2Body& body, Vec2 scale) {
+  b2PolygonShape box;
+  b2CircleShape circle;
+  b2FixtureDef fixture;
+  if (owner.shape == Body::Shape::Box) {
+    const float halfWidth = std::max(owner.boxSize.x * std::fabs(scale.x) * 0.5f, kMinExtent);
+    const float halfHeight = std::max(owner.boxSize.y * std::fabs(scale.y) * 0.5f, kMinExtent);
+    box.SetAsBox(halfWidth, halfHeight);
+    fixture.shape = &box;
+  } else {
+    circle.m_radius = std::max(owner.radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinExtent);
+    fixture.shape = &circle;
+  }
+  fixture.density = 1.0f;
+  fixture.friction = 0.0f;
+  fixture.restitution = 1.0f;
+  // Box2D's default threshold (1 m/s) turns slow bounces into slides along the wall.
+  fixture.restitutionThreshold = 0.0f;
+  body.CreateFixture(&fixture);
+}
+
+/// Replaces bad settings with usable ones, saying so, so a broken template never reaches Box2D.
+void CheckSettings(Body& owner) {
+  if (owner.shape == Body::Shape::Box &&
+      !(owner.boxSize.x > 0.0f && owner.boxSize.y > 0.0f && IsFinite(owner.boxSize))) {
+    Warn(owner,
+         fmt::format("box size {}x{} is not positive; using the smallest box", owner.boxSize.x, owner.boxSize.y));
+    owner.boxSize = {kMinExtent * 2.0f, kMinExtent * 2.0f};
+  }
+  if (owner.shape == Body::Shape::Circle && !(owner.radius > 0.0f && std::isfinite(owner.radius))) {
+    Warn(owner, fmt::format("radius {} is not positive; using the smallest circle", owner.radius));
+    owner.radius = kMinExtent;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Contacts and layer filtering
+
+/// Box2D's callbacks for one world. Both run inside `b2World::Step`, so they only read and queue.
+class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter {
+ public:
+  explicit Listener(PhysicsWorld& world) : world_(world) {}
+
+  bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override {
+    const Body* a = BodyOf(fixtureA->GetBody());
+    const Body* b = BodyOf(fixtureB->GetBody());
+    return a != nullptr && b != nullptr && world_.LayersCollide(a->layer, b->layer);
+  }
+
+  void BeginContact(b2Contact* contact) override {
+    const Body* a = BodyOf(contact->GetFixtureA()->GetBody());
+    const Body* b = BodyOf(contact->GetFixtureB()->GetBody());
+    if (a == nullptr || b == nullptr) return;
+
+    // Box2D's world normal points from fixture A toward fixture B, which is the event's a -> b.
+    b2WorldManifold manifold;
+    contact->GetWorldManifold(&manifold);
+    const b2Vec2 point = contact->GetManifold()->pointCount > 0 ? manifold.points[0] : b2Vec2_zero;
+    world_.contacts_.push_back({&a->Owner(), &b->Owner(), {manifold.normal.x, manifold.normal.y}, {point.x, point.y}});
+  }
+
+ private:
+  PhysicsWorld& world_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The world
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), listener_(std::make_unique<Listener>(*this)) {
+  std::fill(std::begin(collideMask_), std::end(collideMask_), ~std::uint32_t{0});
+  world_->SetContactListener(listener_.get());
+  world_->SetContactFilter(listener_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // The b2World frees every Box2D body; the components only have to forget theirs.
+  for (Body* body : bodies_) {
+    body->body_ = nullptr;
+    body->world_ = nullptr;
+  }
+}
+
+void PhysicsWorld::SetLayersCollide(Layer a, Layer b, bool collide) {
+  const std::size_t i = LayerIndex(a);
+  const std::size_t j = LayerIndex(b);
+  if (i >= kLayerCount || j >= kLayerCount) return;
+  if (collide) {
+    collideMask_[i] |= 1u << j;
+    collideMask_[j] |= 1u << i;
+  } else {
+    collideMask_[i] &= ~(1u << j);
+    collideMask_[j] &= ~(1u << i);
+  }
+
+  // Box2D asks the filter only when two colliders start to overlap: pairs already overlapping
+  // are asked again only once their fixtures are flagged.
+  for (Body* body : bodies_) {
+    for (b2Fixture* fixture = body->body_->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+      fixture->Refilter();
+    }
+  }
+}
+
+bool PhysicsWorld::LayersCollide(Layer a, Layer b) const {
+  const std::size_t i = LayerIndex(a);
+  const std::size_t j = LayerIndex(b);
+  if (i >= kLayerCount || j >= kLayerCount) return true;
+  return (collideMask_[i] >> j) & 1u;
+}
+
+void PhysicsWorld::Step(float seconds) {
+  contacts_.clear();
+  if (!(seconds > 0.0f)) return;
+
+  for (Body* body : bodies_) SyncBeforeStep(*body);
+
+  world_->Step(seconds, kVelocityIterations, kPositionIterations);
+
+  for (Body* body : bodies_) WriteBackAfterStep(*body);
+}
+
+void PhysicsWorld::SyncBeforeStep(Body& owner) {
+  b2Body& body = *owner.body_;
+  const bool live = IsLive(owner);
+  if (body.IsEnabled() != live) body.SetEnabled(live);
+  if (!live) return;
+
+  // A rescaled object gets a new collider; Box2D shapes cannot be resized in place.
+  const Vec2 scale = ScaleOf(owner.Owner());
+  if (scale != owner.syncedScale_ && IsFinite(scale)) {
+    body.DestroyFixture(body.GetFixtureList());
+    AttachCollider(owner, body, scale);
+    owner.syncedScale_ = scale;
+  }
+
+  // An object moved by game code (a block shaking, a ball placed by hand) takes its body along.
+  const Vec2 position = owner.Owner().Position().XY();
+  if (position != owner.syncedPosition_ && IsFinite(position)) {
+    body.SetTransform({position.x, position.y}, 0.0f);
+    owner.syncedPosition_ = position;
+  }
+}
+
+void PhysicsWorld::WriteBackAfterStep(Body& owner) {
+  const b2Body& body = *owner.body_;
+  if (body.GetType() != b2_dynamicBody || !body.IsEnabled()) return;
+  GameObject& object = owner.Owner();
+  const b2Vec2 position = body.GetPosition();
+  object.SetPosition({position.x, position.y, object.Position().z});
+  // Read back rather than copied: under a scaled parent the round trip may differ in the last
+  // bit, and that must not look like a move by game code next step.
+  owner.syncedPosition_ = object.Position().XY();
+}
+
+GameObject* PhysicsWorld::ObjectAt(Vec2 worldPoint) const {
+  if (!IsFinite(worldPoint)) return nullptr;
+
+  struct Query : b2QueryCallback {
+    b2Vec2 point;
+    const Body* best = nullptr;
+    bool ReportFixture(b2Fixture* fixture) override {
+      const Body* candidate = BodyOf(fixture->GetBody());
+      if (candidate == nullptr || !fixture->TestPoint(point) || !IsLive(*candidate)) return true;
+      if (best == nullptr || candidate->creationOrder_ > best->creationOrder_) best = candidate;
+      return true;
+    }
+  } query;
+  query.point = {worldPoint.x, worldPoint.y};
+
+  b2AABB box;
+  box.lowerBound = query.point;
+  box.upperBound = query.point;
+  world_->QueryAABB(&query, box);
+  return query.best != nullptr ? &query.best->Owner() : nullptr;
+}
+
+std::size_t PhysicsWorld::BodyCount() const { return static_cast<std::size_t>(world_->GetBodyCount()); }
+
+b2Body* PhysicsWorld::CreateBody(Body& owner) {
+  if (LayerIndex(owner.layer) >= kLayerCount) {
+    Warn(owner, fmt::format("unknown layer {}; using the default layer", static_cast<int>(owner.layer)));
+    owner.layer = Layer::Default;
+  }
+  GameObject& object = owner.Owner();
+  Vec2 position = object.Position().XY();
+  if (!IsFinite(position)) {
+    Warn(owner, "the object's position is not a number; the body starts at the origin");
+    position = {};
+  }
+  Vec2 scale = ScaleOf(object);
+  if (!IsFinite(scale)) scale = {1.0f, 1.0f};
+
+  b2BodyDef definition;
+  definition.type = owner.dynamic ? b2_dynamicBody : b2_staticBody;
+  definition.position = {position.x, position.y};
+  definition.fixedRotation = true;
+  definition.bullet = false;
+  definition.linearDamping = 0.0f;
+  // A sleeping body has its velocity zeroed: a slow ball would stop dead.
+  definition.allowSleep = false;
+  definition.enabled = IsLive(owner);
+  definition.userData.pointer = reinterpret_cast<std::uintptr_t>(&owner);
+
+  b2Body* body = world_->CreateBody(&definition);
+  AttachCollider(owner, *body, scale);
+
+  owner.world_ = this;
+  owner.creationOrder_ = nextCreationOrder_++;
+  owner.syncedPosition_ = position;
+  owner.syncedScale_ = scale;
+  bodies_.push_back(&owner);
+  return body;
+}
+
+void PhysicsWorld::DestroyBody(Body& owner) {
+  world_->DestroyBody(owner.body_);
+  std::erase(bodies_, &owner);
+  owner.body_ = nullptr;
+  owner.world_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The body component
+
+Body::Body(Shape colliderShape, bool isDynamic, Vec2 size, float circleRadius, Layer collisionLayer)
+    : dynamic(isDynamic), shape(colliderShape), boxSize(size), radius(circleRadius), layer(collisionLayer) {}
+
+Body::~Body() {
+  // Only a component that holds a body was attached and woken, so its owner is there to tell.
+  if (body_ != nullptr) Release();
+}
+
+Body& Body::AddBox(GameObject& object, Vec2 size, Layer layer) {
+  return object.AddComponent<Body>(Shape::Box, false, size, 0.5f, layer);
+}
+
+Body& Body::AddCircle(GameObject& object, float radius, Layer layer) {
+  return object.AddComponent<Body>(Shape::Circle, true, Vec2{1.0f, 1.0f}, radius, layer);
+}
+
+void Body::Awake() {
+  if (body_ != nullptr) return;
+  if (Owner().body != nullptr && Owner().body != this) {
+    Warn(*this, "the object already has a body; this second one takes no part in the physics");
+    return;
+  }
+  CheckSettings(*this);
+  body_ = GetScene().physics().CreateBody(*this);
+  Owner().body = this;
+}
+
+void Body::OnDestroy() { Release(); }
+
+void Body::Release() {
+  if (body_ != nullptr && world_ != nullptr) world_->DestroyBody(*this);
+  if (Owner().body == this) Owner().body = nullptr;
+}
+
+Vec2 Body::Velocity() const {
+  if (body_ == nullptr) return {};
+  const b2Vec2 velocity = body_->GetLinearVelocity();
+  return {velocity.x, velocity.y};
+}
+
+void Body::SetVelocity(Vec2 velocity) {
+  if (body_ == nullptr) return;
+  if (!IsFinite(velocity)) {
+    Warn(*this, "a velocity that is not a number was ignored");
+    return;
+  }
+  body_->SetLinearVelocity({velocity.x, velocity.y});
+}
+
+Vec2 Body::Position() const {
+  if (body_ == nullptr) return Owner().Position().XY();
+  const b2Vec2 position = body_->GetPosition();
+  return {position.x, position.y};
+}
+
+void Body::Teleport(Vec2 worldPosition) {
+  if (!IsFinite(worldPosition)) {
+    Warn(*this, "a teleport to a position that is not a number was ignored");
+    return;
+  }
+  GameObject& object = Owner();
+  object.SetPosition({worldPosition.x, worldPosition.y, object.Position().z});
+  if (body_ == nullptr) return;
+  body_->SetTransform({worldPosition.x, worldPosition.y}, 0.0f);
+  syncedPosition_ = object.Position().XY();
+}
+
+}  // namespace platform

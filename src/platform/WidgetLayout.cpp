@@ -1,0 +1,103 @@
+#include "platform/WidgetLayout.h"
+
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+
+namespace platform {
+
+namespace {
+
+/// The child's frame once its own scale is applied about the centre of its rectangle.
+WidgetFrame ScaledAboutCentre(const WidgetFrame& parent, Rect placed, Vec2 scale) {
+  const Vec2 centre{placed.x + placed.width * 0.5f, placed.y + placed.height * 0.5f};
+  // Scaling p about c is s·p + c·(1 − s); composed with the parent's mapping. With s = 1 the
+  // offset gains exactly zero, so unscaled widgets keep exact rectangles.
+  WidgetFrame frame;
+  frame.layout = placed;
+  frame.scale = {parent.scale.x * scale.x, parent.scale.y * scale.y};
+  frame.offset = {parent.offset.x + parent.scale.x * centre.x * (1.0f - scale.x),
+                  parent.offset.y + parent.scale.y * centre.y * (1.0f - scale.y)};
+  return frame;
+}
+
+/// A span mapped by a negative scale comes out reversed; turn it back so it still contains points.
+void Unflip(float& start, float& length) {
+  if (length >= 0.0f) return;
+  start += length;
+  length = -length;
+}
+
+float RowHeight(const GameObject& row, Rect listRect) { return row.rect.Resolve(listRect).height; }
+
+}  // namespace
+
+Rect WidgetFrame::OnCanvas() const {
+  Rect mapped{offset.x + scale.x * layout.x, offset.y + scale.y * layout.y, scale.x * layout.width,
+              scale.y * layout.height};
+  Unflip(mapped.x, mapped.width);
+  Unflip(mapped.y, mapped.height);
+  return mapped;
+}
+
+bool IsUsableScreen(const Screen& screen) { return screen.width > 0 && screen.height > 0; }
+
+Rect CanvasBounds(const Screen& screen) {
+  const Screen used = IsUsableScreen(screen) ? screen : Screen{};
+  return {0.0f, 0.0f, Canvas::kReferenceWidth,
+          Canvas::kReferenceWidth * static_cast<float>(used.height) / static_cast<float>(used.width)};
+}
+
+WidgetFrame ChildWidgetFrame(const WidgetFrame& parent, const GameObject& child) {
+  Rect placed = child.rect.Resolve(parent.layout);
+  // A list row keeps its own horizontal placement and height; only its top comes from the stack.
+  const GameObject* owner = child.Parent();
+  if (owner != nullptr) {
+    if (const ListLayout* list = ActiveListLayout(*owner)) placed.y = ListRowTop(*owner, *list, parent.layout, child);
+  }
+  return ScaledAboutCentre(parent, placed, child.localScale.XY());
+}
+
+WidgetFrame WidgetFrameOf(const GameObject& widget, const GameObject* root, Rect rootBounds) {
+  if (&widget == root) return WidgetFrame{rootBounds};
+  const GameObject* parent = widget.Parent();
+  const WidgetFrame parentFrame =
+      parent != nullptr ? WidgetFrameOf(*parent, root, rootBounds) : WidgetFrame{rootBounds};
+  return ChildWidgetFrame(parentFrame, widget);
+}
+
+const GameObject* CanvasRootOf(const GameObject& object) {
+  for (const GameObject* at = &object; at != nullptr; at = at->Parent()) {
+    if (at->GetComponent<Canvas>() != nullptr) return at;
+  }
+  return nullptr;
+}
+
+const ListLayout* ActiveListLayout(const GameObject& object) {
+  const auto* list = object.GetComponent<ListLayout>();
+  return list != nullptr && list->enabled ? list : nullptr;
+}
+
+bool IsListRow(const GameObject& child) { return child.ActiveSelf() && !child.IsDestroyed(); }
+
+float ListRowTop(const GameObject& list, const ListLayout& layout, Rect listRect, const GameObject& row) {
+  float top = listRect.y + layout.padding - layout.scroll;
+  for (const GameObject* child : list.Children()) {
+    if (child == &row) break;
+    if (IsListRow(*child)) top += RowHeight(*child, listRect) + layout.spacing;
+  }
+  return top;
+}
+
+float ListContentHeight(const GameObject& list, const ListLayout& layout, Rect listRect) {
+  float rows = 0.0f;
+  int rowCount = 0;
+  for (const GameObject* child : list.Children()) {
+    if (!IsListRow(*child)) continue;
+    rows += RowHeight(*child, listRect);
+    ++rowCount;
+  }
+  const float gaps = rowCount > 1 ? layout.spacing * static_cast<float>(rowCount - 1) : 0.0f;
+  return layout.padding + rows + gaps + layout.padding;
+}
+
+}  // namespace platform

@@ -1,0 +1,147 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChunkFrames = 1024;  // about 23 ms: short enough that a tap's click feels instant
+constexpr int kFirstChannels = 16;
+// More simultaneous sounds than this is noise, not music; past it a new sound is dropped.
+constexpr int kMaxChannels = 256;
+
+std::atomic<bool> deviceOpen{false};
+
+bool IsFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(Resources& resources, Log& log) {
+  if (deviceOpen.exchange(true)) {
+    log.Warning("No audio device: SDL_mixer is already open in this process");
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log.Warning(std::string("No audio device: ") + SDL_GetError());
+    deviceOpen = false;
+    return nullptr;
+  }
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+    log.Warning(std::string("No audio device: ") + Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
+    return nullptr;
+  }
+  // Ogg clips need the decoder; without it, WAV clips still play and an Ogg one is reported.
+  Mix_Init(MIX_INIT_OGG);
+  return std::unique_ptr<SdlAudio>(new SdlAudio(resources, log));
+}
+
+SdlAudio::SdlAudio(Resources& resources, Log& log) : resources_(resources), log_(log) {
+  sourceOfChannel_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), kNoSource);
+}
+
+SdlAudio::~SdlAudio() {
+  // Nothing may still be mixing a chunk when it is freed.
+  Mix_HaltChannel(-1);
+  clips_.clear();
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  deviceOpen = false;
+}
+
+void SdlAudio::Play(int sourceId, const std::string& clip, bool loop) {
+  Mix_Chunk* chunk = Clip(clip);
+  if (chunk == nullptr) return;
+  const int channel = ClaimChannel(sourceId);
+  if (channel < 0) return;
+  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    log_.Warning("Sound could not be played: " + clip + " (" + Mix_GetError() + ")");
+  }
+}
+
+void SdlAudio::Stop(int sourceId) {
+  const int channel = ChannelOf(sourceId);
+  if (channel >= 0) Mix_HaltChannel(channel);
+}
+
+bool SdlAudio::IsPlaying(int sourceId) const {
+  const int channel = ChannelOf(sourceId);
+  return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+int SdlAudio::ChannelOf(int sourceId) const {
+  const auto found = channelOfSource_.find(sourceId);
+  return found == channelOfSource_.end() ? -1 : found->second;
+}
+
+int SdlAudio::ClaimChannel(int sourceId) {
+  const int held = ChannelOf(sourceId);
+  if (held >= 0) return held;
+
+  // A channel whose sound has ended is free again; the source that held it has nothing playing.
+  int channel = -1;
+  for (std::size_t i = 0; i < sourceOfChannel_.size(); ++i) {
+    if (sourceOfChannel_[i] == kNoSource || Mix_Playing(static_cast<int>(i)) == 0) {
+      channel = static_cast<int>(i);
+      break;
+    }
+  }
+  if (channel < 0) {
+    const int count = static_cast<int>(sourceOfChannel_.size());
+    if (count >= kMaxChannels) {
+      if (!poolFullReported_) log_.Warning("Too many sounds at once: a new sound is dropped");
+      poolFullReported_ = true;
+      return -1;
+    }
+    const int grown = Mix_AllocateChannels(std::min(kMaxChannels, count * 2));
+    sourceOfChannel_.resize(static_cast<std::size_t>(grown), kNoSource);
+    if (grown <= count) return -1;
+    channel = count;
+  }
+
+  if (sourceOfChannel_[channel] != kNoSource) channelOfSource_.erase(sourceOfChannel_[channel]);
+  sourceOfChannel_[channel] = sourceId;
+  channelOfSource_[sourceId] = channel;
+  return channel;
+}
+
+Mix_Chunk* SdlAudio::Clip(const std::string& name) {
+  if (const auto found = clips_.find(name); found != clips_.end()) return found->second.get();
+  // A clip that cannot be had is remembered as missing, so it is reported once.
+  return clips_.emplace(name, LoadClip(name)).first->second.get();
+}
+
+Mix_Chunk* SdlAudio::LoadClip(const std::string& name) {
+  if (!Resources::IsSafeName(name)) {
+    log_.Warning("Sound name refused (must be a relative path without \"..\"): \"" + name + "\"");
+    return nullptr;
+  }
+  const std::filesystem::path base = resources_.root() / name;
+  for (const char* extension : {"", ".wav", ".ogg"}) {
+    std::filesystem::path path = base;
+    path += extension;
+    if (!IsFile(path)) continue;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
+    if (chunk == nullptr) log_.Warning("Sound could not be read: " + path.string() + " (" + Mix_GetError() + ")");
+    return chunk;
+  }
+  log_.Warning("Sound not found: " + name + " (nor " + name + ".wav or .ogg)");
+  return nullptr;
+}
+
+}  // namespace platform

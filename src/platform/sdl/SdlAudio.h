@@ -1,0 +1,61 @@
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Audio.h"
+
+namespace platform {
+
+class Log;
+class Resources;
+
+/// Audio through SDL_mixer. Clips are resources ("sounds/click", found as given, or with ".wav"
+/// or ".ogg"), loaded on first use and kept. Each source plays on a mixer channel of its own, so
+/// one sound never cuts another short; a channel goes back to the pool once its sound has ended,
+/// and the pool grows when every channel is busy. A missing or damaged clip is logged once and
+/// then ignored.
+///
+/// SDL_mixer has one output for the whole process: at most one SdlAudio is open at a time, and it
+/// must be destroyed before SDL is shut down. Borrows the resources and log.
+class SdlAudio final : public AudioDevice {
+ public:
+  /// The device, or nullptr (logged as "No audio device: ...") when none can be opened; the
+  /// caller then plays through SilentAudio.
+  static std::unique_ptr<SdlAudio> Open(Resources& resources, Log& log);
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  void Play(int sourceId, const std::string& clip, bool loop) override;
+  void Stop(int sourceId) override;
+  bool IsPlaying(int sourceId) const override;
+
+ private:
+  struct ChunkDeleter {
+    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+  };
+  static constexpr int kNoSource = -1;
+
+  SdlAudio(Resources& resources, Log& log);
+  /// The clip, loaded now if need be; nullptr when it cannot be had (reported the first time).
+  Mix_Chunk* Clip(const std::string& name);
+  Mix_Chunk* LoadClip(const std::string& name);
+  /// The source's channel if it still holds one; -1 otherwise.
+  int ChannelOf(int sourceId) const;
+  /// The source's channel, or a free one given to it now; -1 when the pool cannot grow.
+  int ClaimChannel(int sourceId);
+
+  Resources& resources_;
+  Log& log_;
+  std::unordered_map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> clips_;
+  std::unordered_map<int, int> channelOfSource_;
+  std::vector<int> sourceOfChannel_;  ///< kNoSource for a channel nobody holds
+  bool poolFullReported_ = false;
+};
+
+}  // namespace platform

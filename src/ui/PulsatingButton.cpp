@@ -1,0 +1,27 @@
+#include "ui/PulsatingButton.h"
+
+#include "platform/GameObject.h"
+
+void PulsatingButton::Awake() { _startScale = Owner().localScale; }
+
+void PulsatingButton::StartShaking() {
+  isShaking = true;
+  // Only one pulse may move the scale; the old one stops without restoring it, so the new one
+  // carries on from wherever the widget is.
+  StopAllRoutines();
+  StartRoutine(Pulse());
+}
+
+void PulsatingButton::StopShaking() { isShaking = false; }
+
+platform::Routine PulsatingButton::Pulse() {
+  while (isShaking) {
+    platform::Vec3& scale = Owner().localScale;
+    scale = scale + platform::Vec3{scaleRate, scaleRate, scaleRate};
+
+    // Only x decides the turn, so all three components move together.
+    if (scale.x >= 1.01f * _startScale.x || scale.x <= _startScale.x) scaleRate = -scaleRate;
+    co_await platform::NextFrame{};
+  }
+  Owner().localScale = _startScale;
+}

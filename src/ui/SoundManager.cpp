@@ -1,0 +1,77 @@
+#include "ui/SoundManager.h"
+
+#include <string>
+
+#include "platform/AudioSource.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Widgets.h"
+
+SoundManager* SoundManager::current = nullptr;
+
+void SoundManager::Awake() {
+  current = this;
+
+  auto reportMissing = [this](const void* field, const std::string& name) {
+    if (field != nullptr) return;
+    if (platform::Log* log = GetPlatform().log) log->Warning("SoundManager: no " + name + " set; it stays silent");
+  };
+  reportMissing(backgroundMusic, "backgroundMusic");
+  reportMissing(breakSound, "breakSound");
+  reportMissing(clickSound, "clickSound");
+  reportMissing(soundButton, "soundButton");
+
+  PlayUnlessNull(backgroundMusic);
+}
+
+void SoundManager::OnDestroy() {
+  if (current == this) current = nullptr;
+}
+
+void SoundManager::SetValues(bool mm, bool ms) {
+  muteMusic = mm;
+  muteSound = ms;
+  PlayMusic(!mm);
+  ShowSwitchImage();
+}
+
+void SoundManager::Toggle() {
+  const bool musicWasMuted = muteMusic;
+  muteSound = !muteSound;
+  muteMusic = !muteMusic;
+  PlayMusic(musicWasMuted);
+  ShowSwitchImage();
+}
+
+void SoundManager::ToggleSound() { muteSound = !muteSound; }
+
+void SoundManager::ToggleMusic() {
+  const bool musicWasMuted = muteMusic;
+  muteMusic = !muteMusic;
+  PlayMusic(musicWasMuted);
+}
+
+void SoundManager::Click() {
+  if (!muteSound) PlayUnlessNull(clickSound);
+}
+
+void SoundManager::Break() {
+  if (!muteSound) PlayUnlessNull(breakSound);
+}
+
+void SoundManager::PlayMusic(bool play) {
+  if (backgroundMusic == nullptr) return;
+  if (play) {
+    backgroundMusic->Play();
+  } else {
+    backgroundMusic->Stop();
+  }
+}
+
+void SoundManager::ShowSwitchImage() {
+  if (soundButton != nullptr) soundButton->picture = muteSound ? "button_sound_off" : "button_sound";
+}
+
+void SoundManager::PlayUnlessNull(platform::AudioSource* source) {
+  if (source != nullptr) source->Play();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace platform {
+class AudioSource;
+class Image;
+}  // namespace platform
+
+/// The background music, the click and block-break sounds, and the two mute switches the save
+/// keeps ("mute_music", "mute_sound"). `SoundManager::current` is set in the creation step, which
+/// also starts the music; the save's switches arrive later through `SetValues`.
+/// The sources and the switch image are set by the scene assembly before the creation step; any
+/// of them may be missing, which is logged once and otherwise silent.
+class SoundManager : public platform::Component {
+ public:
+  static SoundManager* current;
+
+  platform::AudioSource* backgroundMusic = nullptr;
+  platform::AudioSource* breakSound = nullptr;
+  platform::AudioSource* clickSound = nullptr;
+  platform::Image* soundButton = nullptr;  ///< shows "button_sound", or "button_sound_off" while muted
+  bool muteMusic = false;
+  bool muteSound = false;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  /// The switches as loaded from the save; the music follows `mm` and the image `ms`.
+  void SetValues(bool mm, bool ms);
+  /// The settings' sound switch: flips both switches.
+  void Toggle();
+  /// Flips the effects switch only; the switch image is left as it is.
+  void ToggleSound();
+  void ToggleMusic();
+  void Click();
+  void Break();
+
+ private:
+  /// Starts the music from its beginning, or stops it.
+  void PlayMusic(bool play);
+  void ShowSwitchImage();
+  static void PlayUnlessNull(platform::AudioSource* source);
+};

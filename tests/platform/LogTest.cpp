@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A log that keeps its lines out of the test output, and a scratch folder for log files.
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log.SetEchoToStderr(false);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = fs::temp_directory_path() / ("pelloquay-log-" + std::to_string(getpid()) + "-" + test->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  static std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  Log log;
+  fs::path folder;
+};
+
+TEST_F(LogTest, CapturesLinesAndWarningsFromStartCaptureOn) {
+  log.Line("before the capture");
+  log.StartCapture();
+  log.Line("Level 3 loaded");
+  log.Warning("Ad failed to laod");
+
+  const std::vector<Log::Entry> captured = log.Captured();
+  ASSERT_EQ(captured.size(), 2u);
+  EXPECT_FALSE(captured[0].warning);
+  EXPECT_EQ(captured[0].text, "Level 3 loaded");
+  EXPECT_TRUE(captured[1].warning);
+  EXPECT_EQ(captured[1].text, "Ad failed to laod");
+
+  EXPECT_TRUE(log.Contains("Level 3"));
+  EXPECT_TRUE(log.Contains("Warning: Ad failed"));
+  EXPECT_FALSE(log.Contains("Warning: Level 3"));
+  EXPECT_FALSE(log.Contains("before the capture"));
+
+  // Starting again forgets what was captured.
+  log.StartCapture();
+  EXPECT_TRUE(log.Captured().empty());
+}
+
+TEST_F(LogTest, EchoesToStderrWithTheWarningPrefixUnlessSilenced) {
+  log.SetEchoToStderr(true);
+  ::testing::internal::CaptureStderr();
+  log.Line("plain");
+  log.Warning("careful");
+  log.SetEchoToStderr(false);
+  log.Line("silenced");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "plain\nWarning: careful\n");
+}
+
+TEST_F(LogTest, AppendsEveryLineToTheFile) {
+  const fs::path path = folder / "game.log";
+  { std::ofstream(path) << "from an earlier run\n"; }
+
+  ASSERT_TRUE(log.OpenFile(path.string()));
+  log.Line("one");
+  log.Warning("two");
+  // Flushed line by line: readable before the log is closed, as after a crash.
+  EXPECT_EQ(ReadFile(path), "from an earlier run\none\nWarning: two\n");
+}
+
+TEST_F(LogTest, AFileThatCannotBeOpenedIsReportedAndLoggingGoesOn) {
+  log.StartCapture();
+  const std::string path = (folder / "missing-folder" / "game.log").string();
+  EXPECT_FALSE(log.OpenFile(path));
+  EXPECT_TRUE(log.Contains("Warning: Cannot open the log file " + path));
+
+  log.Line("still logging");
+  EXPECT_TRUE(log.Contains("still logging"));
+}
+
+TEST_F(LogTest, LinesFromManyThreadsArriveWhole) {
+  const fs::path path = folder / "threads.log";
+  ASSERT_TRUE(log.OpenFile(path.string()));
+  log.StartCapture();
+
+  constexpr int kThreads = 8;
+  constexpr int kLines = 500;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, t] {
+      for (int i = 0; i < kLines; ++i) {
+        const std::string text = "thread " + std::to_string(t) + " line " + std::to_string(i);
+        if (i % 2 == 0) {
+          log.Line(text);
+        } else {
+          log.Warning(text);
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+
+  std::set<std::string> expected;
+  for (int t = 0; t < kThreads; ++t) {
+    for (int i = 0; i < kLines; ++i) {
+      expected.insert((i % 2 ? "Warning: " : "") + ("thread " + std::to_string(t) + " line " + std::to_string(i)));
+    }
+  }
+  ASSERT_EQ(log.Captured().size(), static_cast<std::size_t>(kThreads * kLines));
+  std::set<std::string> captured;
+  for (const Log::Entry& entry : log.Captured()) captured.insert((entry.warning ? "Warning: " : "") + entry.text);
+  EXPECT_EQ(captured, expected);
+
+  std::set<std::string> inFile;
+  std::istringstream lines(ReadFile(path));
+  for (std::string line; std::getline(lines, line);) inFile.insert(line);
+  EXPECT_EQ(inFile, expected);
+}
+
+}  // namespace
+}  // namespace platform

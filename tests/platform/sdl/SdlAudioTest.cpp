@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+/// Half a second of a 440 Hz tone as 16-bit mono PCM.
+void WriteTone(const fs::path& path) {
+  constexpr std::uint32_t kRate = 22050;
+  constexpr std::uint32_t kSamples = kRate / 2;
+  std::ofstream out(path, std::ios::binary);
+  out.write("RIFF", 4);
+  WriteLittleEndian(out, 36 + kSamples * 2, 4);
+  out.write("WAVEfmt ", 8);
+  WriteLittleEndian(out, 16, 4);
+  WriteLittleEndian(out, 1, 2);  // PCM
+  WriteLittleEndian(out, 1, 2);  // mono
+  WriteLittleEndian(out, kRate, 4);
+  WriteLittleEndian(out, kRate * 2, 4);
+  WriteLittleEndian(out, 2, 2);
+  WriteLittleEndian(out, 16, 2);
+  out.write("data", 4);
+  WriteLittleEndian(out, kSamples * 2, 4);
+  for (std::uint32_t i = 0; i < kSamples; ++i) {
+    const double sample = std::sin(2.0 * 3.14159265358979 * 440.0 * i / kRate) * 8000.0;
+    WriteLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(sample)), 2);
+  }
+}
+
+class SdlAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // No sound card is needed: SDL's dummy driver mixes into nothing. An explicit choice wins.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    root = fs::temp_directory_path() / ("pelloquay-audio-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(root / "sounds");
+    WriteTone(root / "sounds" / "tone.wav");
+    std::ofstream(root / "sounds" / "broken.wav") << "this is not a sound";
+    log.SetEchoToStderr(false);
+    log.StartCapture();
+    resources = std::make_unique<Resources>(root, &log);
+    audio = SdlAudio::Open(*resources, log);
+    ASSERT_NE(audio, nullptr) << "the dummy driver always opens";
+  }
+  void TearDown() override {
+    audio.reset();
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  int LinesContaining(const std::string& text) const {
+    int count = 0;
+    for (const Log::Entry& entry : log.Captured()) count += entry.text.find(text) != std::string::npos ? 1 : 0;
+    return count;
+  }
+
+  fs::path root;
+  Log log;
+  std::unique_ptr<Resources> resources;
+  std::unique_ptr<SdlAudio> audio;
+};
+
+TEST_F(SdlAudioTest, EachSourcePlaysOnItsOwnChannelAndStopsAlone) {
+  audio->Play(1, "sounds/tone", true);  // found with ".wav" appended
+  audio->Play(2, "sounds/tone.wav", true);
+  EXPECT_TRUE(audio->IsPlaying(1));
+  EXPECT_TRUE(audio->IsPlaying(2));
+  EXPECT_FALSE(audio->IsPlaying(3));
+
+  audio->Stop(1);
+  EXPECT_FALSE(audio->IsPlaying(1));
+  EXPECT_TRUE(audio->IsPlaying(2)) << "stopping one source leaves the other playing";
+  for (const Log::Entry& entry : log.Captured()) ADD_FAILURE() << "unexpected: " << entry.text;
+}
+
+TEST_F(SdlAudioTest, MoreSourcesThanChannelsGrowThePool) {
+  constexpr int kSources = 40;
+  for (int source = 0; source < kSources; ++source) audio->Play(source, "sounds/tone", true);
+  for (int source = 0; source < kSources; ++source) EXPECT_TRUE(audio->IsPlaying(source)) << source;
+}
+
+TEST_F(SdlAudioTest, AFreedChannelServesTheNextSourceWithoutPlayingForTheOldOne) {
+  audio->Play(1, "sounds/tone", true);
+  audio->Stop(1);
+  audio->Play(7, "sounds/tone", true);  // may take source 1's idle channel
+  EXPECT_TRUE(audio->IsPlaying(7));
+  EXPECT_FALSE(audio->IsPlaying(1));
+
+  audio->Play(1, "sounds/tone", true);
+  EXPECT_TRUE(audio->IsPlaying(1));
+  EXPECT_TRUE(audio->IsPlaying(7)) << "source 1 came back on a channel of its own";
+}
+
+TEST_F(SdlAudioTest, AClipThatCannotBeHadIsReportedOnceAndIgnored) {
+  struct Case {
+    const char* clip;
+    const char* message;
+  };
+  const std::vector<Case> cases{{"sounds/nothing", "Sound not found: sounds/nothing"},
+                                {"sounds/broken", "Sound could not be read"},
+                                {"../escape", "Sound name refused"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip);
+    for (int attempt = 0; attempt < 3; ++attempt) audio->Play(5, c.clip, false);
+    EXPECT_FALSE(audio->IsPlaying(5));
+    EXPECT_EQ(LinesContaining(c.message), 1);
+  }
+}
+
+TEST_F(SdlAudioTest, ASecondDeviceIsRefusedWhileOneIsOpen) {
+  EXPECT_EQ(SdlAudio::Open(*resources, log), nullptr);
+  EXPECT_EQ(LinesContaining("No audio device"), 1);
+
+  audio.reset();
+  EXPECT_NE(SdlAudio::Open(*resources, log), nullptr) << "the output is free again once the first is closed";
+}
+
+}  // namespace
+}  // namespace platform
