@@ -1,7 +1,10 @@
 #include "app/Headless.h"
 
+#include <iostream>
+
 #include "app/PlatformBundle.h"
-#include "app/SmokeScene.h"
+#include "app/GameScene.h"
+#include "core/GameState.h"
 #include "platform/Scene.h"
 #include "platform/sdl/Screenshot.h"
 
@@ -14,7 +17,7 @@ constexpr platform::Screen kHeadlessScreen{1125, 2436};
 
 int RunHeadless(const CommandLine& options, PlatformBundle& bundle) {
   platform::Scene scene(bundle.platform(), kHeadlessScreen);
-  BuildSmokeScene(scene);
+  BuildGameScene(scene);
 
   scene.RunFor(options.seconds);
   scene.Quit();
@@ -26,5 +29,8 @@ int RunHeadless(const CommandLine& options, PlatformBundle& bundle) {
     }
     bundle.log().Line("screenshot: " + options.screenshot);
   }
+
+  // The last line of standard output: what the run achieved, for scripts and tests to read.
+  if (GameState::current != nullptr) std::cout << GameState::current->SummaryJson(options.seconds) << std::endl;
   return 0;
 }

@@ -4,7 +4,9 @@
 
 #include <chrono>
 
+#include "core/Epoch.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlUrlOpener.h"
 
 namespace {
 
@@ -14,26 +16,31 @@ std::uint64_t SeedFromClock() {
 
 }  // namespace
 
-PlatformBundle::PlatformBundle(const CommandLine& options, ClockKind clockKind, AudioKind audioKind,
-                               const std::filesystem::path& executableDir) {
+PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std::filesystem::path& executableDir) {
   // The log first: everything after it reports through it.
   log_.SetEchoToStderr(!options.quiet);
   if (!options.logPath.empty()) log_.OpenFile(options.logPath);
 
-  if (clockKind == ClockKind::Real) {
+  if (mode == Mode::Window) {
     clock_ = std::make_unique<platform::RealClock>();
   } else {
     // A simulated clock starts at the real time, so saves and timers stay meaningful.
     clock_ = std::make_unique<platform::SimulatedClock>(platform::RealClock().UtcSeconds());
   }
+  Epoch::UseClock(clock_.get());
   random_ = std::make_unique<platform::Random>(options.seed.value_or(SeedFromClock()));
 
   resources_ = std::make_unique<platform::Resources>(platform::Resources::Locate(options.assetsPath, executableDir, &log_),
                                                      &log_);
   log_.Line("assets: " + resources_->root().string());
 
-  if (audioKind == AudioKind::Device) audio_ = platform::SdlAudio::Open(*resources_, log_);
+  if (mode == Mode::Window) audio_ = platform::SdlAudio::Open(*resources_, log_);
   if (audio_ == nullptr) audio_ = std::make_unique<platform::SilentAudio>();
+  if (mode == Mode::Window) {
+    urlOpener_ = std::make_unique<platform::SdlUrlOpener>(log_);
+  } else {
+    urlOpener_ = std::make_unique<platform::LoggingUrlOpener>(&log_);
+  }
 
   const std::filesystem::path savePath =
       options.savePath.empty() ? DefaultSavePath() : std::filesystem::path(options.savePath);
@@ -47,9 +54,10 @@ PlatformBundle::PlatformBundle(const CommandLine& options, ClockKind clockKind, 
   platform_.audio = audio_.get();
   platform_.saveStore = saveStore_.get();
   platform_.mainThread = &mainThread_;
+  platform_.urlOpener = urlOpener_.get();
 }
 
-PlatformBundle::~PlatformBundle() = default;
+PlatformBundle::~PlatformBundle() { Epoch::UseClock(nullptr); }
 
 std::filesystem::path PlatformBundle::DefaultSavePath() {
   char* folder = SDL_GetPrefPath("Pelloquay", "pelloquay");

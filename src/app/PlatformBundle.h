@@ -12,16 +12,17 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SaveStore.h"
+#include "platform/UrlOpener.h"
 
 /// The platform pieces a front-end owns for as long as its scene lives, and the bundle of
 /// pointers to them that the scene is given.
 class PlatformBundle {
  public:
-  enum class ClockKind { Real, Simulated };
-  enum class AudioKind { Device, Silent };
+  /// A window plays on the real clock with sound and opens links on the desktop; a headless run
+  /// plays on a simulated clock that moves with game time, silently, and only logs links.
+  enum class Mode { Window, Headless };
 
-  PlatformBundle(const CommandLine& options, ClockKind clockKind, AudioKind audioKind,
-                 const std::filesystem::path& executableDir);
+  PlatformBundle(const CommandLine& options, Mode mode, const std::filesystem::path& executableDir);
   ~PlatformBundle();
   PlatformBundle(const PlatformBundle&) = delete;
   PlatformBundle& operator=(const PlatformBundle&) = delete;
@@ -40,6 +41,7 @@ class PlatformBundle {
   std::unique_ptr<platform::Resources> resources_;
   std::unique_ptr<platform::AudioDevice> audio_;
   std::unique_ptr<platform::SaveStore> saveStore_;
+  std::unique_ptr<platform::UrlOpener> urlOpener_;
   platform::MainThreadQueue mainThread_;
   platform::Platform platform_;
 };

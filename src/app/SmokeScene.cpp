@@ -6,7 +6,8 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "platform/Widgets.h"
+#include "core/GameEvents.h"
+#include "ui/SoundManager.h"
 
 namespace {
 
@@ -43,9 +44,11 @@ class SmokeBall : public platform::Component {
 class SmokeBlock : public platform::Component {
  public:
   int hitPoints = 5;
-  platform::Text* counter = nullptr;
 
-  void Start() override { Redraw(); }
+  void Start() override {
+    value_ = hitPoints;
+    Redraw();
+  }
   void OnCollision(const platform::Collision& collision) override {
     if (collision.other->tag == "ball") Damage(1);
   }
@@ -63,23 +66,30 @@ class SmokeBlock : public platform::Component {
     burst.localPosition = Owner().Position();
     burst.AddComponent<platform::ParticleBurst>().color = sprite->color;
     GetScene().Destroy(Owner());
-    ++broken;
-    if (counter != nullptr) counter->text = "Blocks broken: " + std::to_string(broken);
+    if (SoundManager::current != nullptr) SoundManager::current->Break();
+    if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(value_, true);
   }
   void Redraw() { Owner().GetComponent<platform::Sprite>()->label = std::to_string(std::max(hitPoints, 0)); }
 
-  static inline int broken = 0;
+  int value_ = 0;
 };
 
-void AddWalls(platform::Scene& scene, float width) {
+struct FieldBounds {
+  float left, right, bottom, top;
+};
+
+void AddWalls(platform::Scene& scene, const FieldBounds& field) {
   const float thickness = 1.0f;
+  const float width = field.right - field.left;
+  const float height = field.top - field.bottom;
+  const float middle = (field.top + field.bottom) / 2;
   const struct {
     Vec3 at;
     Vec2 size;
-  } walls[] = {{{0.0f, 10.0f + thickness / 2, 0.0f}, {width, thickness}},
-               {{0.0f, -10.0f - thickness / 2, 0.0f}, {width, thickness}},
-               {{-width / 2 - thickness / 2, 0.0f, 0.0f}, {thickness, 20.0f}},
-               {{width / 2 + thickness / 2, 0.0f, 0.0f}, {thickness, 20.0f}}};
+  } walls[] = {{{0.0f, field.top + thickness / 2, 0.0f}, {width + 2 * thickness, thickness}},
+               {{0.0f, field.bottom - thickness / 2, 0.0f}, {width + 2 * thickness, thickness}},
+               {{field.left - thickness / 2, middle, 0.0f}, {thickness, height}},
+               {{field.right + thickness / 2, middle, 0.0f}, {thickness, height}}};
   for (const auto& wall : walls) {
     platform::GameObject& object = scene.CreateObject("wall");
     object.tag = "wall";
@@ -102,50 +112,33 @@ platform::Template BallTemplate() {
 
 }  // namespace
 
-void BuildSmokeScene(platform::Scene& scene) {
-  scene.BeginLoad();
-  scene.physics().SetLayersCollide(platform::Layer::Ball, platform::Layer::Ball, false);
-  const float width = 20.0f * static_cast<float>(scene.screen().width) / static_cast<float>(scene.screen().height);
-  AddWalls(scene, width);
+void BuildSmokeField(platform::Scene& scene, float topPanelHeight, float bottomPanelHeight) {
+  // The camera shows 20 world units of height; the canvas is 1125 units wide.
+  const platform::Screen screen = scene.screen();
+  const float unitsPerCanvasUnit = 20.0f * static_cast<float>(screen.width) / 1125.0f / static_cast<float>(screen.height);
+  const float halfWidth = 10.0f * static_cast<float>(screen.width) / static_cast<float>(screen.height);
+  const FieldBounds field{-halfWidth, halfWidth, -10.0f + bottomPanelHeight * unitsPerCanvasUnit,
+                          10.0f - topPanelHeight * unitsPerCanvasUnit};
+  AddWalls(scene, field);
 
-  // The interface: a header with a counter and a button that adds a ball.
-  platform::GameObject& canvas = scene.CreateObject("canvas");
-  canvas.AddComponent<platform::Canvas>();
-  platform::GameObject& header = scene.CreateObject("header", &canvas);
-  header.rect = platform::RectTransform::At(0, 0, 1125, 220);
-  header.AddComponent<platform::Image>().color = platform::Color::Rgba8(24, 26, 44);
-  platform::GameObject& title = scene.CreateObject("title", &header);
-  title.rect = platform::RectTransform::At(40, 20, 1045, 90);
-  auto& counter = title.AddComponent<platform::Text>();
-  counter.text = "Blocks broken: 0";
-  counter.fontSize = 64;
-  platform::GameObject& addBall = scene.CreateObject("add_ball", &header);
-  addBall.rect = platform::RectTransform::At(362, 120, 400, 80);
-  addBall.AddComponent<platform::Image>().color = platform::Color::Rgba8(60, 160, 90);
-  platform::GameObject& addBallLabel = scene.CreateObject("label", &addBall);
-  addBallLabel.rect = platform::RectTransform::Stretch();
-  addBallLabel.AddComponent<platform::Text>().text = "Add ball";
-  const platform::Template ball = BallTemplate();
-  addBall.AddComponent<platform::Button>().AddListener([&scene, ball] { scene.Instantiate(ball, {0.0f, -6.0f, 0.0f}); });
-
-  // A small rainbow of blocks and three balls under it.
+  // A small rainbow of blocks near the top, and three balls under it.
   const platform::Color palette[] = {platform::Color::Rgba8(230, 70, 70), platform::Color::Rgba8(240, 160, 50),
                                      platform::Color::Rgba8(240, 220, 60), platform::Color::Rgba8(80, 200, 90),
                                      platform::Color::Rgba8(70, 140, 230), platform::Color::Rgba8(160, 90, 220)};
-  const float cell = width / 12.0f;
+  const float cell = (field.right - field.left) / 12.0f;
   for (int row = 0; row < 6; ++row) {
     for (int column = 0; column < 10; ++column) {
       platform::GameObject& block = scene.CreateObject("block");
       block.tag = "block";
-      block.localPosition = {(column - 4.5f) * cell, 6.0f - row * cell, 0.0f};
+      block.localPosition = {(column - 4.5f) * cell, field.top - 1.5f - row * cell, 0.0f};
       auto& sprite = block.AddComponent<platform::Sprite>();
       sprite.size = {cell * 0.94f, cell * 0.94f};
       sprite.color = palette[row];
       sprite.labelColor = platform::Color::Black();
       platform::Body::AddBox(block, {cell, cell}, platform::Layer::Block);
-      block.AddComponent<SmokeBlock>().counter = &counter;
+      block.AddComponent<SmokeBlock>().hitPoints = 5 + 5 * (5 - row);
     }
   }
-  scene.EndLoad();
-  for (int i = 0; i < 3; ++i) scene.Instantiate(ball, {-2.0f + 2.0f * i, -6.0f, 0.0f});
+  const platform::Template ball = BallTemplate();
+  for (int i = 0; i < 3; ++i) scene.Instantiate(ball, {-2.0f + 2.0f * i, field.bottom + 2.0f, 0.0f});
 }

@@ -5,7 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/Headless.h"
 #include "app/PlatformBundle.h"
-#include "app/SmokeScene.h"
+#include "app/GameScene.h"
 #include "app/Window.h"
 #include "platform/Scene.h"
 #include "platform/sdl/Screenshot.h"
@@ -22,9 +22,9 @@ std::filesystem::path ExecutableDir() {
 
 int RunWindowed(const CommandLine& options) {
   Window window;
-  PlatformBundle bundle(options, PlatformBundle::ClockKind::Real, PlatformBundle::AudioKind::Device, ExecutableDir());
+  PlatformBundle bundle(options, PlatformBundle::Mode::Window, ExecutableDir());
   platform::Scene scene(bundle.platform(), window.ViewportScreen());
-  BuildSmokeScene(scene);
+  BuildGameScene(scene);
   const int code = window.Run(scene);
   if (!options.screenshot.empty()) {
     const platform::Screen screen = scene.screen();
@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "No display found: playing headless instead (use --screenshot to see the last frame).\n");
   }
   if (options.headless || !Window::Available()) {
-    PlatformBundle bundle(options, PlatformBundle::ClockKind::Simulated, PlatformBundle::AudioKind::Silent,
-                          ExecutableDir());
+    PlatformBundle bundle(options, PlatformBundle::Mode::Headless, ExecutableDir());
     return RunHeadless(options, bundle);
   }
   return RunWindowed(options);

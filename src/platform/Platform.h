@@ -9,6 +9,7 @@ class MainThreadQueue;
 class Random;
 class Resources;
 class SaveStore;
+class UrlOpener;
 
 /// Everything outside the scene that a component may need, handed to the scene in one bundle by
 /// the front-end (or by a test, with fakes). The bundle does not own what it points at; the
@@ -21,6 +22,7 @@ struct Platform {
   AudioDevice* audio = nullptr;
   SaveStore* saveStore = nullptr;
   MainThreadQueue* mainThread = nullptr;
+  UrlOpener* urlOpener = nullptr;
 };
 
 /// The size of the game's screen in pixels: the letterboxed viewport of the window, or the

@@ -1,0 +1,166 @@
+#include "app/GameScene.h"
+
+#include "app/BoostsPanelView.h"
+#include "app/HeaderView.h"
+#include "app/SmokeScene.h"
+#include "app/WidgetKit.h"
+#include "core/BallList.h"
+#include "core/GameEvents.h"
+#include "core/GameState.h"
+#include "core/PurchaseHandler.h"
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+#include "progression/BoostManager.h"
+#include "ui/MenuHandler.h"
+#include "ui/SoundManager.h"
+#include "ui/SpriteButton.h"
+#include "ui/Toast.h"
+
+namespace {
+
+using platform::RectTransform;
+
+constexpr float kCanvasWidth = 1125.0f;
+constexpr float kBarHeight = 240.0f;
+
+/// The long-lived game components. The game state comes first: its start step is the start-up
+/// driver of the whole game, and it must also be the first to subscribe to the bus.
+struct Managers {
+  GameState* gameState;
+  GameEvents* events;
+  MenuHandler* menu;
+  SoundManager* sound;
+};
+
+Managers CreateManagers(platform::Scene& scene) {
+  Managers managers{};
+  managers.gameState = &scene.CreateObject("game_state").AddComponent<GameState>();
+  managers.events = &scene.CreateObject("game_events").AddComponent<GameEvents>();
+  scene.KeepOnClear(managers.events->Owner());
+  scene.CreateObject("purchase_handler").AddComponent<PurchaseHandler>();
+  scene.CreateObject("ball_list").AddComponent<BallList>();
+  managers.menu = &scene.CreateObject("menu_handler").AddComponent<MenuHandler>();
+  managers.menu->feedbackAddress = "feedback@pelloquay.example";
+  managers.menu->socialPageUrl = "https://social.example/pelloquay";
+  managers.menu->discordInviteUrl = "https://discord.example/invite/pelloquay";
+
+  platform::GameObject& sound = scene.CreateObject("sound_manager");
+  auto source = [&](const char* clip, bool loop) {
+    auto& audio = scene.CreateObject(clip, &sound).AddComponent<platform::AudioSource>();
+    audio.clip = clip;
+    audio.loop = loop;
+    return &audio;
+  };
+  managers.sound = &sound.AddComponent<SoundManager>();
+  managers.sound->backgroundMusic = source("sounds/music", true);
+  managers.sound->clickSound = source("sounds/click", false);
+  managers.sound->breakSound = source("sounds/break", false);
+  return managers;
+}
+
+/// The four bar buttons along the bottom; a bar button shows its panel's name until its icon
+/// arrives. Panels not built yet have no button.
+struct BottomBar {
+  platform::GameObject* root;
+  SpriteButton* boosts;
+};
+
+BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, MenuHandler& menu) {
+  RectTransform rect = RectTransform::At(0, 0, kCanvasWidth, kBarHeight);
+  rect.anchorMin = rect.anchorMax = {0.0f, 1.0f};
+  rect.pivot = {0.0f, 1.0f};
+  platform::GameObject& bar = kit::Box(scene, canvas, "bottom_panel", rect, kit::colors::kPanel).Owner();
+
+  const float slot = kCanvasWidth / 4.0f;
+  kit::CaptionedButton boosts = kit::Button(scene, bar, "boosts_button", RectTransform::At(slot + 16, 24, slot - 32, 192),
+                                            "Boosts", kit::colors::kPanelRaised, 46.0f);
+  auto& sprite = boosts.image->Owner().AddComponent<SpriteButton>();
+  sprite.image = boosts.image;
+  boosts.button->AddListener([&menu] { menu.TogglePanel("boosts"); });
+  return {&bar, &sprite};
+}
+
+/// The settings modal: the sound switch and the feedback and community links.
+platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject& canvas, Managers& managers) {
+  platform::Image& box = kit::Box(scene, canvas, "settings", RectTransform::At(112, 700, 900, 900),
+                                  kit::colors::kPanelRaised, 36.0f);
+  platform::GameObject& modal = box.Owner();
+  kit::Label(scene, modal, "title", RectTransform::At(0, 40, 900, 90), "Settings",
+             {.size = 72, .align = platform::TextAlign::Center, .bold = true});
+
+  kit::Label(scene, modal, "sound_label", RectTransform::At(80, 200, 500, 160), "Sound and music",
+             {.size = 52, .color = kit::colors::kMuted});
+  platform::Image& switchBack = kit::Box(scene, modal, "sound_switch", RectTransform::At(660, 200, 160, 160),
+                                         kit::colors::kPanel, 80.0f);
+  SoundManager* sound = managers.sound;
+  switchBack.Owner().AddComponent<platform::Button>().AddListener([sound] { sound->Toggle(); });
+  platform::Image& icon = kit::Box(scene, switchBack.Owner(), "sound_icon", RectTransform::Stretch(24, 24, 24, 24),
+                                   platform::Color::White());
+  icon.picture = "button_sound";
+  icon.preserveAspect = true;
+  icon.raycastTarget = false;  // the switch behind it takes the tap
+  sound->soundButton = &icon;
+
+  MenuHandler* menu = managers.menu;
+  kit::Button(scene, modal, "feedback", RectTransform::At(80, 420, 740, 120), "Send feedback", kit::colors::kBuy)
+      .button->AddListener([menu] { menu->FeedBackEmail(); });
+  kit::Button(scene, modal, "community", RectTransform::At(80, 570, 740, 120), "Join the community",
+              kit::colors::kPanel)
+      .button->AddListener([menu] { menu->OpenDiscord(); });
+  kit::Button(scene, modal, "close", RectTransform::At(250, 740, 400, 110), "Close", kit::colors::kPanel)
+      .button->AddListener([menu] { menu->DismissAll(); });
+  modal.SetActive(false);
+  return modal;
+}
+
+/// The message box, above everything else on the canvas.
+void BuildToast(platform::Scene& scene, platform::GameObject& canvas) {
+  platform::GameObject& root = kit::Group(scene, canvas, "toast", RectTransform::Stretch());
+  platform::Image& box = kit::Box(scene, root, "toast_box", RectTransform::At(112, 420, 900, 140),
+                                  platform::Color::Black().WithAlpha(0.0f), 28.0f);
+  box.raycastTarget = false;
+  platform::Text& text = kit::Label(scene, box.Owner(), "toast_text", RectTransform::Stretch(24, 0, 24, 0), "",
+                                    {.size = 50, .align = platform::TextAlign::Center, .wrap = true});
+  box.Owner().SetActive(false);
+  auto& toast = root.AddComponent<Toast>();
+  toast.container = &box.Owner();
+  toast.text = &text.Owner();
+}
+
+}  // namespace
+
+void BuildGameScene(platform::Scene& scene) {
+  scene.BeginLoad();
+  scene.physics().SetLayersCollide(platform::Layer::Ball, platform::Layer::Ball, false);
+  Managers managers = CreateManagers(scene);
+
+  // The interface, drawn in this order: the overlay that dims the field while a panel is open
+  // (under the header and the bar, which stay lit and usable), the header, the bottom bar, the
+  // panels and modals, and the toast on top of it all.
+  platform::GameObject& canvas = scene.CreateObject("canvas");
+  canvas.AddComponent<platform::Canvas>();
+  platform::GameObject& overlay =
+      kit::Box(scene, canvas, "dismiss_overlay", RectTransform::Stretch(), platform::Color::Black().WithAlpha(0.45f))
+          .Owner();
+  overlay.AddComponent<platform::Button>().AddListener([menu = managers.menu] { menu->DismissAll(); });
+  overlay.SetActive(false);
+  const HeaderView header = BuildHeader(scene, canvas, *managers.gameState, *managers.menu);
+  const BottomBar bar = BuildBottomBar(scene, canvas, *managers.menu);
+
+
+  platform::GameObject& boostsPanel = BuildBoostsPanel(scene, canvas, kBarHeight);
+  platform::GameObject& settings = BuildSettings(scene, canvas, managers);
+  BuildToast(scene, canvas);
+
+  MenuHandler& menu = *managers.menu;
+  menu.boostsPanel = &boostsPanel;
+  menu.boostsButton = bar.boosts;
+  menu.settings = &settings;
+  menu.dismissOverlay = &overlay;
+
+  // The play field between the header and the bar.
+  BuildSmokeField(scene, header.height, kBarHeight);
+  scene.EndLoad();
+}

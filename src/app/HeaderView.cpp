@@ -1,0 +1,53 @@
+#include "app/HeaderView.h"
+
+#include "app/WidgetKit.h"
+#include "core/GameState.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+#include "ui/MenuHandler.h"
+
+namespace {
+
+using platform::RectTransform;
+using platform::TextAlign;
+
+constexpr float kHeight = 330.0f;
+
+/// A small caption over a value, as the header's columns show them.
+platform::Text& Stat(platform::Scene& scene, platform::GameObject& header, const char* name, float x, float width,
+                     const char* caption, TextAlign align, platform::Color color) {
+  kit::Label(scene, header, std::string(name) + "_caption", RectTransform::At(x, 150, width, 50), caption,
+             {.size = 34, .align = align, .color = kit::colors::kMuted});
+  return kit::Label(scene, header, name, RectTransform::At(x, 196, width, 64), "", {.size = 52, .align = align,
+                                                                                     .color = color, .bold = true});
+}
+
+}  // namespace
+
+HeaderView BuildHeader(platform::Scene& scene, platform::GameObject& canvas, GameState& gameState, MenuHandler& menu) {
+  platform::Image& panel =
+      kit::Box(scene, canvas, "top_panel", RectTransform::At(0, 0, 1125, kHeight), kit::colors::kPanel);
+  platform::GameObject& header = panel.Owner();
+
+  // First line: the money, large, and the settings button.
+  gameState.moneyText = &kit::Label(scene, header, "money", RectTransform::At(40, 30, 800, 110), "$0",
+                                    {.size = 96, .color = kit::colors::kAccent, .bold = true});
+  kit::Button(scene, header, "settings_button", RectTransform::At(965, 40, 120, 100), "...", kit::colors::kPanelRaised,
+              56.0f)
+      .button->AddListener([&menu] { menu.OpenSettings(); });
+
+  // Second line: four columns of captioned figures.
+  gameState.moneyPerSecText = &Stat(scene, header, "money_per_sec", 40, 360, "INCOME", TextAlign::Left,
+                                    kit::colors::kMoney);
+  gameState.levelText = &Stat(scene, header, "level", 420, 200, "LEVEL", TextAlign::Center, platform::Color::White());
+  gameState.ballCountText = &Stat(scene, header, "ball_count", 640, 200, "BALLS", TextAlign::Center,
+                                  platform::Color::White());
+  gameState.gemText = &Stat(scene, header, "gems", 860, 225, "GEMS", TextAlign::Right, kit::colors::kGem);
+
+  // Bottom edge: how far the next perk is.
+  platform::GameObject& slider = kit::Group(scene, header, "level_slider", RectTransform::At(40, 282, 1045, 26));
+  gameState.levelSlider = &slider.AddComponent<platform::Slider>();
+  gameState.levelSlider->fill = kit::colors::kAccent;
+  return {&header, kHeight};
+}

@@ -1,0 +1,19 @@
+#include <nlohmann/json.hpp>
+
+#include "core/GameState.h"
+
+std::string GameState::SummaryJson(double seconds) const {
+  const nlohmann::json summary{
+      {"level", level},
+      {"money", money},
+      {"gems", gems},
+      {"ownedBalls", ownedBalls},
+      {"totalEarned", totalEarned},
+      {"moneyPerSec", moneyPerSec},
+      {"prestigeLevel", prestigeLevel},
+      {"prestigePoints", prestigePoints},
+      {"unlockedLevels", unlockedLevels},
+      {"seconds", seconds},
+  };
+  return summary.dump();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace platform {
+class Button;
+class Text;
+}  // namespace platform
+
+/// The widgets of one row of the boosts panel, carried by the row template. The template's build
+/// step sets the pointers; any may be left null, and the panel then skips that part of the row.
+class BoostRow : public platform::Component {
+ public:
+  platform::Text* title = nullptr;
+  platform::Text* currentValue = nullptr;
+  platform::Text* level = nullptr;
+  platform::Text* price = nullptr;
+  platform::Button* button = nullptr;  ///< buys the boost; interactable exactly when affordable
+};

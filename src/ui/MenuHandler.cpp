@@ -1,0 +1,145 @@
+#include "ui/MenuHandler.h"
+
+#include <array>
+#include <cstdio>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/UrlOpener.h"
+#include "services/AdManager.h"
+#include "ui/SoundManager.h"
+#include "ui/SpriteButton.h"
+
+namespace {
+
+void Show(platform::GameObject* object, bool shown) {
+  if (object != nullptr) object->SetActive(shown);
+}
+
+bool IsShown(const platform::GameObject* object) { return object != nullptr && object->ActiveSelf(); }
+
+}  // namespace
+
+void MenuHandler::Awake() { current = this; }
+
+void MenuHandler::OnDestroy() {
+  if (current == this) current = nullptr;
+}
+
+void MenuHandler::TogglePanel(const std::string& panel) {
+  for (platform::GameObject* modal : {shop, perks, settings, watchAd, unlockBall, removeBall, prestigeModal}) {
+    Show(modal, false);
+  }
+  DismissButtons();
+  if (SoundManager::current != nullptr) SoundManager::current->Click();
+
+  struct Bar {
+    const char* name;
+    platform::GameObject* panel;
+    SpriteButton* button;
+  };
+  const std::array<Bar, 4> bars{{{"balls", ballsPanel, ballsButton},
+                                 {"boosts", boostsPanel, boostsButton},
+                                 {"prestige", prestigePanel, prestigeButton},
+                                 {"levels", levelsPanel, levelsButton}}};
+  const Bar* picked = nullptr;
+  for (const Bar& bar : bars) {
+    if (panel == bar.name) picked = &bar;
+  }
+  // An unknown name still closes the modals and resets the buttons, but leaves the panels be.
+  if (picked == nullptr) return;
+
+  for (const Bar& bar : bars) {
+    if (&bar != picked) Show(bar.panel, false);
+  }
+  const bool nowShown = !IsShown(picked->panel);
+  Show(picked->panel, nowShown);
+  Show(dismissOverlay, nowShown);
+  if (picked->button != nullptr) picked->button->SetSprite(nowShown);
+}
+
+void MenuHandler::DismissButtons() {
+  for (SpriteButton* button : {ballsButton, boostsButton, prestigeButton, levelsButton}) {
+    if (button != nullptr) button->SetSprite(false);
+  }
+}
+
+void MenuHandler::DismissAll() {
+  DismissButtons();
+  for (platform::GameObject* object : {watchAd, shop, perks, settings, boostsPanel, prestigePanel, levelsPanel,
+                                       ballsPanel, dismissOverlay, unlockBall, prestigeModal, removeBall}) {
+    Show(object, false);
+  }
+}
+
+void MenuHandler::OpenModal(platform::GameObject* modal) {
+  DismissAll();
+  Show(modal, true);
+  Show(dismissOverlay, true);
+}
+
+void MenuHandler::OpenShop() { OpenModal(shop); }
+void MenuHandler::OpenPerks() { OpenModal(perks); }
+void MenuHandler::OpenSettings() { OpenModal(settings); }
+
+void MenuHandler::OpenWatchAd() {
+  // Nothing to offer while a timed or the permanent bonus runs.
+  if (AdManager::current != nullptr &&
+      (AdManager::current->isBonusActive || AdManager::current->bonusStarted == -1)) {
+    return;
+  }
+  OpenModal(watchAd);
+}
+
+void MenuHandler::OpenPrestige() { Show(prestigeModal, true); }
+void MenuHandler::DismissPrestige() { Show(prestigeModal, false); }
+void MenuHandler::OpenUnlockBall() { Show(unlockBall, true); }
+void MenuHandler::DismissUnlockBall() { Show(unlockBall, false); }
+void MenuHandler::OpenRemoveBall() { Show(removeBall, true); }
+void MenuHandler::DismissRemoveBall() { Show(removeBall, false); }
+
+void MenuHandler::FeedBackEmail() {
+  OpenLink("mailto:" + feedbackAddress + "?subject=" + MyEscapeURL("Pelloquay Feedback"));
+}
+
+std::string MenuHandler::MyEscapeURL(std::string_view url) {
+  // Form encoding: unreserved marks stay, a space becomes '+', everything else %XX of its UTF-8
+  // bytes; then the pluses of the spaces become %20 (a '+' of the input is already %2B).
+  std::string escaped;
+  for (const unsigned char c : url) {
+    const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '_' || c == '.' || c == '!' || c == '*' || c == '\'' || c == '(' ||
+                            c == ')';
+    if (unreserved) {
+      escaped += static_cast<char>(c);
+    } else if (c == ' ') {
+      escaped += '+';
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      escaped += hex;
+    }
+  }
+  std::string result;
+  for (const char c : escaped) {
+    if (c == '+') {
+      result += "%20";
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
+void MenuHandler::OpenSocialPage() { OpenLink(socialPageUrl); }
+void MenuHandler::OpenDiscord() { OpenLink(discordInviteUrl); }
+
+void MenuHandler::OpenLink(const std::string& url) {
+  platform::UrlOpener* opener = GetPlatform().urlOpener;
+  if (opener == nullptr) {
+    if (GetPlatform().log != nullptr) GetPlatform().log->Warning("No way to open links here: " + url);
+    return;
+  }
+  opener->Open(url);
+}

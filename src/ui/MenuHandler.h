@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Component.h"
+
+namespace platform {
+class GameObject;
+}
+class SpriteButton;
+
+/// Decides which panels and modals show. At most one of the four bottom-bar panels is open at a
+/// time, its bar button showing the active picture; the modals open one at a time over them, and
+/// the overlay shows while anything is open. Every field is set by the scene assembly; a panel or
+/// modal that the scene does not have yet is simply left out.
+class MenuHandler : public platform::Component {
+ public:
+  static inline MenuHandler* current = nullptr;
+
+  platform::GameObject* ballsPanel = nullptr;
+  platform::GameObject* boostsPanel = nullptr;
+  platform::GameObject* prestigePanel = nullptr;
+  platform::GameObject* levelsPanel = nullptr;
+  platform::GameObject* dismissOverlay = nullptr;
+
+  platform::GameObject* shop = nullptr;
+  platform::GameObject* perks = nullptr;
+  platform::GameObject* settings = nullptr;
+  platform::GameObject* watchAd = nullptr;
+  platform::GameObject* unlockBall = nullptr;
+  platform::GameObject* prestigeModal = nullptr;
+  platform::GameObject* removeBall = nullptr;
+
+  SpriteButton* ballsButton = nullptr;
+  SpriteButton* boostsButton = nullptr;
+  SpriteButton* levelsButton = nullptr;
+  SpriteButton* prestigeButton = nullptr;
+
+  /// Deployment settings: where feedback mail goes and the maker's community links.
+  std::string feedbackAddress;
+  std::string socialPageUrl;
+  std::string discordInviteUrl;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  void TogglePanel(const std::string& panel);
+  void DismissButtons();
+  void DismissAll();
+  void OpenShop();
+  void OpenPerks();
+  void OpenSettings();
+  void OpenWatchAd();
+  void OpenPrestige();
+  void DismissPrestige();
+  void OpenUnlockBall();
+  void DismissUnlockBall();
+  void OpenRemoveBall();
+  void DismissRemoveBall();
+
+  void FeedBackEmail();
+  static std::string MyEscapeURL(std::string_view url);
+  void OpenSocialPage();
+  void OpenDiscord();
+
+ private:
+  void OpenModal(platform::GameObject* modal);
+  void OpenLink(const std::string& url);
+};
