@@ -2,7 +2,7 @@
 
 #include "app/BoostsPanelView.h"
 #include "app/HeaderView.h"
-#include "app/SmokeScene.h"
+#include "app/FieldView.h"
 #include "app/WidgetKit.h"
 #include "core/BallList.h"
 #include "core/GameEvents.h"
@@ -23,7 +23,7 @@ namespace {
 using platform::RectTransform;
 
 constexpr float kCanvasWidth = 1125.0f;
-constexpr float kBarHeight = 240.0f;
+constexpr float kBarHeight = 320.0f;  // as tall as the header: see HeaderView
 
 /// The long-lived game components. The game state comes first: its start step is the start-up
 /// driver of the whole game, and it must also be the first to subscribe to the bus.
@@ -74,7 +74,7 @@ BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, M
   platform::GameObject& bar = kit::Box(scene, canvas, "bottom_panel", rect, kit::colors::kPanel).Owner();
 
   const float slot = kCanvasWidth / 4.0f;
-  kit::CaptionedButton boosts = kit::Button(scene, bar, "boosts_button", RectTransform::At(slot + 16, 24, slot - 32, 192),
+  kit::CaptionedButton boosts = kit::Button(scene, bar, "boosts_button", RectTransform::At(slot + 16, 36, slot - 32, 248),
                                             "Boosts", kit::colors::kPanelRaised, 46.0f);
   auto& sprite = boosts.image->Owner().AddComponent<SpriteButton>();
   sprite.image = boosts.image;
@@ -161,6 +161,6 @@ void BuildGameScene(platform::Scene& scene) {
   menu.dismissOverlay = &overlay;
 
   // The play field between the header and the bar.
-  BuildSmokeField(scene, header.height, kBarHeight);
+  BuildField(scene, *header.root, *bar.root);
   scene.EndLoad();
 }

@@ -12,7 +12,9 @@ namespace {
 using platform::RectTransform;
 using platform::TextAlign;
 
-constexpr float kHeight = 330.0f;
+// As tall as the bottom bar: the grid is centred on the world origin, so the field between the
+// two panels must be too.
+constexpr float kHeight = 320.0f;
 
 /// A small caption over a value, as the header's columns show them.
 platform::Text& Stat(platform::Scene& scene, platform::GameObject& header, const char* name, float x, float width,

@@ -75,6 +75,15 @@ class GameObject {
     }
     return nullptr;
   }
+  /// The first enabled component of the type, as the renderer and the input want it.
+  template <typename T>
+  T* GetEnabledComponent() const {
+    for (const auto& component : components_) {
+      if (!component->enabled) continue;
+      if (auto* found = dynamic_cast<T*>(component.get())) return found;
+    }
+    return nullptr;
+  }
   /// This object's component, or the first found depth-first among its descendants.
   template <typename T>
   T* GetComponentInChildren() const {

@@ -49,7 +49,8 @@ void AttachCollider(const Body& owner, b2Body& body, Vec2 scale) {
   if (owner.shape == Body::Shape::Box) {
     const float halfWidth = std::max(owner.boxSize.x * std::fabs(scale.x) * 0.5f, kMinExtent);
     const float halfHeight = std::max(owner.boxSize.y * std::fabs(scale.y) * 0.5f, kMinExtent);
-    box.SetAsBox(halfWidth, halfHeight);
+    const b2Vec2 centre(owner.boxOffset.x * scale.x, owner.boxOffset.y * scale.y);
+    box.SetAsBox(halfWidth, halfHeight, centre, 0.0f);
     fixture.shape = &box;
   } else {
     circle.m_radius = std::max(owner.radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinExtent);

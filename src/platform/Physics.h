@@ -46,6 +46,9 @@ class Body : public Component {
   bool dynamic = false;
   Shape shape = Shape::Box;
   Vec2 boxSize{1.0f, 1.0f};
+  /// The box's centre relative to the object, in the object's own units (a block's object sits
+  /// on its cell's lower-left corner, its box half a cell up and to the right).
+  Vec2 boxOffset{0.0f, 0.0f};
   float radius = 0.5f;
   Layer layer = Layer::Default;
 

@@ -115,9 +115,16 @@ std::optional<fs::path> Resources::Resolve(std::string_view name) const {
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) const {
-  const std::optional<fs::path> path = Resolve(name);
+  std::optional<fs::path> path = Resolve(name);
   if (!path) return std::nullopt;
 
+  // Text resources are named without their extension ("LevelMaps/duck"), like images.
+  for (const char* extension : {".json", ".txt"}) {
+    if (IsRegularFile(*path)) break;
+    fs::path withExtension = *Resolve(name);
+    withExtension += extension;
+    if (IsRegularFile(withExtension)) path = withExtension;
+  }
   if (!IsRegularFile(*path)) {
     Report("Resource not found: " + Printable(name));
     return std::nullopt;

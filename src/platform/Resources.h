@@ -24,7 +24,8 @@ class Resources {
   static std::filesystem::path Locate(const std::string& explicitRoot, const std::filesystem::path& executableDir,
                                       Log* log = nullptr);
 
-  /// The text of a resource, or nothing (logged) when it is missing, unreadable or refused.
+  /// The text of a resource: the name as given, or with ".json" or ".txt" appended. Nothing
+  /// (logged) when it is missing, unreadable or refused.
   std::optional<std::string> LoadText(std::string_view name) const;
   /// The file of an image resource: the name as given, or with ".png" appended; nothing (logged)
   /// when neither exists or the name is refused.

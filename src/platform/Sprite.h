@@ -10,14 +10,17 @@
 namespace platform {
 
 /// How a world object looks: a coloured square or circle, or a picture, of `size` world units
-/// (times the object's scale), centred on the object, optionally with a centred label (the
-/// number on a block). Drawn in `order`, then creation order; game code only sets the data.
+/// (times the object's scale), centred on the object moved by `offset`, optionally with a centred
+/// label (the number on a block). Drawn in `order`, then creation order; game code only sets the
+/// data.
 class Sprite : public Component {
  public:
   enum class Shape : std::uint8_t { Square, Circle, Picture };
 
   Shape shape = Shape::Square;
   Vec2 size{1.0f, 1.0f};
+  /// The sprite's centre relative to the object, in the object's own units (times its scale).
+  Vec2 offset{0.0f, 0.0f};
   Color color = Color::White();
   std::string picture;  ///< resource name, for `Shape::Picture`
   std::string label;

@@ -1,20 +1,87 @@
 #pragma once
 
-#include "platform/Component.h"
+#include <cstdint>
+#include <string>
+#include <vector>
 
-/// The field: builds a level's blocks, puts the balls into play and clears it all on a reset.
-/// Only what the game state calls is declared so far; `current` stays null until the
-/// component is built into the scene, and every caller goes through `if (Game::current)`.
+#include "core/EventChannel.h"
+#include "core/OrderedMap.h"
+#include "platform/Component.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "playfield/LevelStruct.h"
+#include "playfield/Levels.h"
+
+namespace platform {
+class GameObject;
+}
+class Grid;
+
+/// The play field: it sizes itself between the header and the bottom bar, walls itself in,
+/// starts the level the game state names, puts every owned ball into play, and ends the level
+/// when its last block breaks (paying the completion bonus through the game state) to start the
+/// next one in the same frame.
+///
+/// Order of use: `Awake` registers `current` and indexes the ball templates; the start step runs
+/// after the game state's (it reads the loaded level and roster), subscribes `AddBall` to the
+/// bus, then sizes the field, adds the walls and starts the level. Main thread only;
+/// `NextLevel` may run from inside a block's contact handling.
 class Game : public platform::Component {
  public:
   inline static Game* current = nullptr;
 
-  void Awake() override { current = this; }
-  void OnDestroy() override {
-    if (current == this) current = nullptr;
-  }
+  platform::Template wallPrefab;
+  std::vector<platform::Template> ballPrefabList;  ///< one per kind, tagged with its kind
+  OrderedMap<std::string, platform::Template> ballPrefabs;
+  platform::GameObject* topPanel = nullptr;     ///< the panel above the field (its height is taken off)
+  platform::GameObject* bottomPanel = nullptr;  ///< the panel below the field
+  platform::GameObject* gridObject = nullptr;   ///< carries the `Grid`
+  Grid* grid = nullptr;
+  float gridSizeX = 15.0f;
+  float gridSizeY = 50.0f;
+  float heightInUnits = 0.0f;
+  float screenWidthInUnits = 0.0f;
+  Levels levels;
+  LevelStruct currentLevel;
+  std::int32_t blocks = 0;  ///< blocks left in the level being played
+  float blockUnit = 0.0f;
+  /// Redraws of a ball's starting cell before giving up on finding an empty one.
+  int maxBallCellDraws = 200;
 
-  // The field fills these in when it is built.
-  void Reset() {}
-  void StartLevel() {}
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void SetSizes();
+  void AddWalls();
+  void StartLevel();
+  void NextLevel();
+  platform::Routine DelayedNextLevel();
+  /// A block destroyed by damage pays its value as income; the last one ends the level.
+  void BlockDestroyed(std::int32_t value);
+  /// The bomb: every block breaks at once and pays plainly; the next level follows 0.8 s later.
+  void BlowUpLevel();
+  void AddBall(const std::string& kind);
+  void RemoveBall(const std::string& kind);
+  void DestroyObjects();
+  void DestroyBlocks();
+  void Reset();
+
+  /// The pixel map's text for a catalogue file name ("duck.json" reads LevelMaps/duck), or an
+  /// empty text (logged, naming the file) when the resource is missing.
+  std::string JsonFileToString(const std::string& path) const;
+  /// The level's pixel map rows; an empty map (logged, naming the file) when it cannot be read.
+  std::vector<std::vector<std::string>> LoadPixels(const LevelStruct& level) const;
+
+ private:
+  struct Cell {
+    int x;
+    int y;
+  };
+  Cell DrawBallCell();
+  /// The picture played when a level's own map cannot be read.
+  static std::vector<std::vector<std::string>> StandInPixels();
+  void Warn(const std::string& message) const;
+
+  Subscription ballsSubscription_;
 };

@@ -3,6 +3,8 @@
 #include "core/GameEvents.h"
 #include "core/GameState.h"
 #include "platform/Widgets.h"
+#include "playfield/Block.h"
+#include "playfield/Game.h"
 #include "progression/BoostManager.h"
 #include "progression/BoostRow.h"
 #include "support/GameFixture.h"
@@ -103,11 +105,17 @@ TEST_F(GameSceneTest, TheSoundSwitchInTheSettingsMutesAndUnmutes) {
   EXPECT_EQ(Object("sound_icon").GetComponent<platform::Image>()->picture, "button_sound");
 }
 
-TEST_F(GameSceneTest, BrokenBlocksPayIncomeThatTheHeaderShows) {
-  Seconds(120);
-  EXPECT_GT(GameState::current->money, 0);
-  EXPECT_EQ(TextOf("money"), "$" + std::to_string(GameState::current->money));
-  EXPECT_EQ(GameState::current->totalEarned, GameState::current->money);
+TEST_F(GameSceneTest, TappingABlockUntilItBreaksPaysItsHitPointsIntoTheHeader) {
+  Block* block = scene->FindComponent<Block>();
+  ASSERT_NE(block, nullptr);
+  const float unit = Game::current->blockUnit;
+  const platform::Vec3 corner = block->Owner().Position();
+  const platform::Vec2 centre{corner.x + unit / 2, corner.y + unit / 2};
+  const int hitPoints = block->hitPoints;
+  for (int tap = 0; tap < hitPoints; ++tap) EXPECT_TRUE(scene->TapWorld(centre));
+  EXPECT_TRUE(block->destroyed);
+  EXPECT_EQ(GameState::current->money, hitPoints);
+  EXPECT_EQ(TextOf("money"), "$" + std::to_string(hitPoints));
 }
 
 }  // namespace

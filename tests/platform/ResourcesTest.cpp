@@ -51,6 +51,14 @@ TEST_F(ResourcesTest, LoadsTextExactly) {
   EXPECT_TRUE(log.Captured().empty());
 }
 
+TEST_F(ResourcesTest, TextNamedWithoutItsExtensionFindsTheJsonFile) {
+  const Resources resources(root, &log);
+  EXPECT_EQ(resources.LoadText("LevelMaps/monster_10"), "{\"width\": 9}\r\n");
+  EXPECT_EQ(resources.LoadText("Balls/plain"), "no extension") << "an exact name still wins";
+  EXPECT_EQ(resources.LoadText("LevelMaps/monster_1"), std::nullopt);
+  EXPECT_TRUE(log.Contains("Resource not found: LevelMaps/monster_1"));
+}
+
 TEST_F(ResourcesTest, MissingResourceIsLoggedByName) {
   const Resources resources(root, &log);
   EXPECT_EQ(resources.LoadText("LevelMaps/x.json"), std::nullopt);

@@ -15,14 +15,6 @@ namespace platform {
 
 namespace {
 
-template <typename T>
-const T* EnabledComponent(const GameObject& object) {
-  for (const auto& component : object.Components()) {
-    if (!component->enabled) continue;
-    if (const auto* found = dynamic_cast<const T*>(component.get())) return found;
-  }
-  return nullptr;
-}
 
 /// A button the player cannot press reads as switched off: darker and partly see-through.
 Color Dimmed(Color color) { return {color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a * 0.7f}; }
@@ -86,9 +78,9 @@ void CanvasPainter::DrawChildren(const Canvas& canvas, const GameObject& widget,
 }
 
 void CanvasPainter::DrawImage(const GameObject& widget, const SDL_FRect& box) {
-  const Image* image = EnabledComponent<Image>(widget);
+  const Image* image = widget.GetEnabledComponent<const Image>();
   if (image == nullptr) return;
-  const Button* button = EnabledComponent<Button>(widget);
+  const Button* button = widget.GetEnabledComponent<const Button>();
   const Color color = button != nullptr && !button->interactable ? Dimmed(image->color) : image->color;
 
   if (!image->picture.empty()) {
@@ -101,7 +93,7 @@ void CanvasPainter::DrawImage(const GameObject& widget, const SDL_FRect& box) {
 }
 
 void CanvasPainter::DrawSlider(const GameObject& widget, const SDL_FRect& box) {
-  const Slider* slider = EnabledComponent<Slider>(widget);
+  const Slider* slider = widget.GetEnabledComponent<const Slider>();
   if (slider == nullptr) return;
   const float radius = box.h / 2;
   shapes_.FillRoundedRect(box, radius, ToSdlColor(slider->background));
@@ -110,7 +102,7 @@ void CanvasPainter::DrawSlider(const GameObject& widget, const SDL_FRect& box) {
 }
 
 void CanvasPainter::DrawText(const GameObject& widget, const SDL_FRect& box) {
-  const Text* text = EnabledComponent<Text>(widget);
+  const Text* text = widget.GetEnabledComponent<const Text>();
   if (text == nullptr || text->text.empty() || !(text->fontSize > 0.0f)) return;
 
   TextStyle style;

@@ -18,14 +18,6 @@ namespace {
 constexpr float kLabelWidthFraction = 0.9f;
 constexpr int kSmallestLabelPixels = 4;
 
-template <typename T>
-const T* EnabledComponent(const GameObject& object) {
-  for (const auto& component : object.Components()) {
-    if (!component->enabled) continue;
-    if (const auto* found = dynamic_cast<const T*>(component.get())) return found;
-  }
-  return nullptr;
-}
 
 /// Whether a shape of this size at this centre could touch the viewport at all.
 bool MayBeVisible(SDL_FPoint centre, float width, float height, const ViewMapping& mapping) {
@@ -92,7 +84,9 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const ViewMapping& mapping) {
   const float ppu = mapping.PixelsPerWorldUnit();
   const float width = std::fabs(sprite.size.x * scale.x) * ppu;
   const float height = std::fabs(sprite.size.y * scale.y) * ppu;
-  const SDL_FPoint centre = mapping.WorldToViewport(object.Position().XY());
+  const Vec2 position = object.Position().XY();
+  const SDL_FPoint centre =
+      mapping.WorldToViewport({position.x + sprite.offset.x * scale.x, position.y + sprite.offset.y * scale.y});
   if (!(width > 0.0f && height > 0.0f) || !MayBeVisible(centre, width, height, mapping)) return;
   const float degrees = object.localRotation;
   const SDL_Color color = ToSdlColor(sprite.color);
@@ -124,7 +118,7 @@ void SdlRenderer::DrawBursts(const Scene& scene, const ViewMapping& mapping) {
   const float ppu = mapping.PixelsPerWorldUnit();
   for (const auto& object : scene.Objects()) {
     if (!Scene::IsLive(*object)) continue;
-    const auto* burst = EnabledComponent<ParticleBurst>(*object);
+    const auto* burst = object->GetEnabledComponent<const ParticleBurst>();
     if (burst == nullptr) continue;
 
     // The particles fade together as the burst runs out.

@@ -1,0 +1,141 @@
+#include "app/FieldView.h"
+
+#include <string>
+
+#include "core/Constants.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "playfield/Ball.h"
+#include "playfield/Block.h"
+#include "playfield/Game.h"
+#include "playfield/Gem.h"
+#include "playfield/Grid.h"
+#include "playfield/Scatter.h"
+#include "playfield/ScatterBall.h"
+#include "playfield/SniperBall.h"
+
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Template;
+
+// Sizes in world units; a grid cell is about 0.3 units on the reference screen.
+constexpr float kBallRadius = 0.12f;
+constexpr float kSmallBallRadius = 0.07f;
+/// The middle of a cell, in the cell's own units, seen from the corner its object sits on.
+constexpr platform::Vec2 kCellCentre{0.5f, 0.5f};
+
+Template WallTemplate() {
+  return {"wall", "wall", [](GameObject& wall) {
+            // A unit box: the field scales each wall to its size.
+            platform::Body::AddBox(wall, {1.0f, 1.0f}, platform::Layer::Wall);
+          }};
+}
+
+/// The look every ball shares: its kind's picture on a circle collider.
+void AddBallBody(GameObject& ball, const std::string& picture, float radius) {
+  auto& sprite = ball.AddComponent<platform::Sprite>();
+  sprite.shape = platform::Sprite::Shape::Picture;
+  sprite.picture = "Balls/" + picture;
+  sprite.size = {2.0f * radius, 2.0f * radius};
+  sprite.color = Color::White();
+  sprite.order = 3;
+  platform::Body::AddCircle(ball, radius, platform::Layer::Ball);
+}
+
+Template SmallScatterTemplate() {
+  return {"scatter_small", "scatter_small", [](GameObject& ball) {
+            AddBallBody(ball, Constants::BALL_VALUES.at("scatter").image, kSmallBallRadius);
+            ball.AddComponent<Scatter>();
+          }};
+}
+
+/// One template per kind, tagged with the kind: the sniper and scatter kinds have behaviours of
+/// their own, the other three share the basic one with their kind set.
+std::vector<Template> BallTemplates() {
+  std::vector<Template> templates;
+  for (const auto& [kind, values] : Constants::BALL_VALUES) {
+    const std::string picture = values.image;
+    templates.push_back({kind, kind, [kind, picture](GameObject& ball) {
+                           AddBallBody(ball, picture, kBallRadius);
+                           if (kind == "sniper") {
+                             ball.AddComponent<SniperBall>();
+                           } else if (kind == "scatter") {
+                             ball.AddComponent<ScatterBall>().scatter = SmallScatterTemplate();
+                           } else {
+                             ball.AddComponent<Ball>(kind);
+                           }
+                         }});
+  }
+  return templates;
+}
+
+Template BreakEffectTemplate() {
+  return {"break_effect", "", [](GameObject& effect) {
+            auto& burst = effect.AddComponent<platform::ParticleBurst>();
+            burst.count = 16;
+            burst.speed = 2.2f;
+            burst.lifetime = 0.7f;
+            burst.particleSize = 0.09f;
+          }};
+}
+
+/// A block: a unit square scaled to one cell by the grid. The object sits on the cell's lower-left
+/// corner, so the square, its collider and its number lie half a cell up and to the right.
+Template BlockTemplate() {
+  return {"block", "block", [](GameObject& block) {
+            platform::Scene& scene = block.GetScene();
+            auto& sprite = block.AddComponent<platform::Sprite>();
+            sprite.size = {0.92f, 0.92f};
+            sprite.offset = kCellCentre;
+            sprite.order = 1;
+            platform::Body::AddBox(block, {1.0f, 1.0f}, platform::Layer::Block).boxOffset = kCellCentre;
+
+            GameObject& text = scene.CreateObject("text", &block);
+            text.localPosition = {kCellCentre.x, kCellCentre.y, 0.0f};
+            auto& label = text.AddComponent<platform::Sprite>();
+            label.size = {0.92f, 0.92f};
+            label.color = Color::White().WithAlpha(0.0f);
+            label.labelColor = Color::Rgba8(20, 20, 28);
+            label.labelHeight = 0.46f;
+            label.order = 2;
+
+            auto& behaviour = block.AddComponent<Block>();
+            behaviour.textObject = &text;
+            behaviour.destroyEffect = BreakEffectTemplate();
+          }};
+}
+
+/// A gem: a turned cyan square in the middle of its cell.
+Template GemTemplate() {
+  return {"gem", "gem", [](GameObject& gem) {
+            gem.localRotation = 45.0f;
+            auto& sprite = gem.AddComponent<platform::Sprite>();
+            sprite.size = {0.62f, 0.62f};
+            sprite.offset = kCellCentre;
+            sprite.color = Color::Rgba8(110, 220, 255);
+            sprite.order = 1;
+            platform::Body::AddBox(gem, {0.8f, 0.8f}, platform::Layer::Gem).boxOffset = kCellCentre;
+            gem.AddComponent<Gem>();
+          }};
+}
+
+}  // namespace
+
+void BuildField(platform::Scene& scene, platform::GameObject& topPanel, platform::GameObject& bottomPanel) {
+  GameObject& field = scene.CreateObject("field");
+  GameObject& gridObject = scene.CreateObject("grid", &field);
+  Grid& grid = gridObject.AddComponent<Grid>();
+  grid.blockPrefab = BlockTemplate();
+  grid.gemPrefab = GemTemplate();
+
+  Game& game = field.AddComponent<Game>();
+  game.wallPrefab = WallTemplate();
+  game.ballPrefabList = BallTemplates();
+  game.topPanel = &topPanel;
+  game.bottomPanel = &bottomPanel;
+  game.gridObject = &gridObject;
+}

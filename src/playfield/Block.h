@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+
+namespace platform {
+class GameObject;
+class Sprite;
+}  // namespace platform
+
+/// One breakable block of the level picture: it shows its remaining hit points, loses them to
+/// ball contacts and taps, shakes when hit and, once they run out, bursts in its own colour, pays
+/// its full `hitPoints` through the field and is recorded in the game state's broken-block list.
+///
+/// The block template carries the tag "block", a `platform::Sprite` (the block's colour), a box
+/// `platform::Body` and this component, plus a child object whose `platform::Sprite` draws the
+/// number as its `label`. The template's build step sets `textObject` to that child and
+/// `destroyEffect` to the break effect's template (an object carrying a `platform::ParticleBurst`).
+///
+/// Order of use: `Awake` (right after the template is built at the block's world position) finds
+/// the sprites and remembers the start position; the grid then calls `SetHitPoints`, `SetColor`
+/// and writes `position`. Main thread only; hits may arrive after `destroyed` in the same step.
+class Block : public platform::Component {
+ public:
+  std::int32_t hitPoints = 5;           ///< given at placement; the money the block pays
+  std::int32_t remainingHitPoints = 5;  ///< what is left; may go below 0 after the final hit
+  /// The child carrying the number text, set by the template. Owned by the scene (it is this
+  /// block's child, so it lives exactly as long as the block).
+  platform::GameObject* textObject = nullptr;
+  platform::Template destroyEffect;
+  platform::Sprite* mText = nullptr;    ///< the number's sprite on `textObject`; null if missing
+  platform::Sprite* mSprite = nullptr;  ///< the block's own sprite; null if missing
+  platform::Color particleColor;
+  bool destroyed = false;  ///< set by the first destruction; later hits never destroy again
+  platform::Vec3 _startPos;
+  float _timer = 0.0f;
+  platform::Vec3 _randomPos;
+  float _time = 0.2f;
+  float _distance = 0.03f;
+  std::pair<int, int> position{0, 0};  ///< (map column, map row): the block's identity
+
+  void Awake() override;
+  void OnTap() override;
+  void OnCollision(const platform::Collision& collision) override;
+
+  void SetHitPoints(std::int32_t hits);
+  /// An HTML colour text; one that does not parse gives magenta and a warning naming it.
+  void SetColor(const std::string& color);
+  void SetPosition(std::pair<int, int> pos);
+  /// Breaks the block and returns its full `hitPoints`. With `report` the field pays and counts
+  /// it; the bomb passes false and pays itself. The object goes at the end of the frame.
+  std::int32_t DestoryBlock(bool report);
+  /// Jitters the block around `_startPos` for `_time` seconds, one new point per frame, then
+  /// puts it back. Start it through `RestartShake`, which stops the running one first.
+  platform::Routine Shake();
+
+ private:
+  /// Takes `damage` off `remainingHitPoints`; returns whether the block is still intact, and
+  /// breaks it (the first time only) when it is not.
+  bool LoseHitPoints(std::int32_t damage);
+  std::int32_t TapDamage() const;
+  void ShowNumber(const std::string& text);
+  void RestartShake();
+  /// The damage of a contact with an object of this tag; nothing for what is not a ball (a ball
+  /// of power 0 still shakes the block).
+  static std::optional<std::int32_t> ContactDamage(const std::string& tag);
+  void Warn(const std::string& message) const;
+};

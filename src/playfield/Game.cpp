@@ -1,0 +1,255 @@
+#include "playfield/Game.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameEvents.h"
+#include "core/GameState.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "playfield/Block.h"
+#include "playfield/Grid.h"
+
+namespace {
+
+constexpr float kReferenceWidth = 1125.0f;
+/// The pause between a bomb clearing the field and the next level.
+constexpr float kBlowUpPause = 0.8f;
+
+/// Every occurrence of `what` in `text` removed.
+std::string Without(std::string text, const std::string& what) {
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+  return text;
+}
+
+}  // namespace
+
+void Game::Awake() {
+  current = this;
+  for (const platform::Template& recipe : ballPrefabList) ballPrefabs.insert_or_assign(recipe.tag, recipe);
+}
+
+void Game::Start() {
+  // Subscribed first, before anything can buy a ball: a new ball joins the running field.
+  if (GameEvents::current != nullptr) {
+    ballsSubscription_ =
+        GameEvents::current->onNumberOfBallsIncreased.Subscribe([this](const std::string& kind) { AddBall(kind); });
+  }
+  levels = Levels();
+  SetSizes();
+  AddWalls();
+  StartLevel();
+}
+
+void Game::OnDestroy() {
+  if (GameEvents::current != nullptr) GameEvents::current->onNumberOfBallsIncreased.Unsubscribe(ballsSubscription_);
+  if (current == this) current = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void Game::SetSizes() {
+  const platform::Screen screen = GetScene().screen();
+  const float w = static_cast<float>(screen.width);
+  const float h = static_cast<float>(screen.height);
+  screenWidthInUnits = w / h * 20.0f;
+
+  const float top = topPanel != nullptr ? topPanel->rect.sizeDelta.y : 0.0f;
+  const float bottom = bottomPanel != nullptr ? bottomPanel->rect.sizeDelta.y : 0.0f;
+  const float s = w / kReferenceWidth;
+  heightInUnits = ((h - s * bottom) - s * top) / h * 20.0f;
+  blockUnit = heightInUnits / gridSizeY;
+
+  Owner().rect.sizeDelta = {screenWidthInUnits, heightInUnits};
+  if (gridObject != nullptr) {
+    gridObject->rect.sizeDelta = {blockUnit * gridSizeX, heightInUnits};
+    grid = gridObject->GetComponent<Grid>();
+  }
+  if (grid != nullptr) grid->SetValues(gridSizeX, gridSizeY, blockUnit);
+}
+
+void Game::AddWalls() {
+  const platform::Screen screen = GetScene().screen();
+  const float w = static_cast<float>(screen.width);
+  const float h = static_cast<float>(screen.height);
+  const float s = w / kReferenceWidth;
+  const float top = topPanel != nullptr ? topPanel->rect.sizeDelta.y : 0.0f;
+  const float bottom = bottomPanel != nullptr ? bottomPanel->rect.sizeDelta.y : 0.0f;
+
+  // Each wall's inner face lies on an edge of the field.
+  const struct {
+    platform::Vec3 at;
+    platform::Vec2 size;
+  } walls[] = {{{0.0f, -((s * bottom / h) * -20.0f + 10.0f + 0.5f), 1.0f}, {15.0f, 1.0f}},
+               {{0.0f, 10.0f - (s * top / h) * 20.0f + 0.5f, 1.0f}, {15.0f, 1.0f}},
+               {{screenWidthInUnits * -0.5f - 0.5f, 0.0f, 1.0f}, {1.0f, 16.0f}},
+               {{screenWidthInUnits * 0.5f + 0.5f, 0.0f, 1.0f}, {1.0f, 16.0f}}};
+  for (const auto& wall : walls) {
+    platform::GameObject& object = GetScene().Instantiate(wallPrefab, wall.at, &Owner());
+    object.rect.sizeDelta = wall.size;
+    // The template's collider is a unit box: the wall's size is its scale.
+    object.localScale = {wall.size.x, wall.size.y, 1.0f};
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Levels
+
+void Game::StartLevel() {
+  GameState& state = *GameState::current;
+  const int unlocked = std::max(state.unlockedLevels, 1);
+  const int count = static_cast<int>(levels.levels.size());
+  int index = (state.level - 1) % unlocked;
+  if (index < 0) index += unlocked;
+  if (index >= count) {
+    Warn("Level picture " + std::to_string(index + 1) + " is not in the catalogue; playing the last one");
+    index = count - 1;
+  }
+
+  currentLevel = levels.levels[static_cast<std::size_t>(index)];
+  currentLevel.pixels = LoadPixels(currentLevel);
+  // A picture that cannot be read (already logged, naming its file) must not stop the game:
+  // the level is played on a plain stand-in picture instead.
+  if (currentLevel.pixels.empty()) currentLevel.pixels = StandInPixels();
+  blocks = grid != nullptr ? grid->LoadLevel(currentLevel) : 0;
+
+  // The count is read again before each ball: AddBall's handlers never change it, but the roster
+  // is the one source of truth for how many balls play.
+  for (const auto& [kind, info] : state.ballState) {
+    for (int i = 0; i < state.ballState.at(kind).count; ++i) AddBall(kind);
+  }
+
+  // A level with nothing left to break (the game was closed during the pause after a bomb) would
+  // never end: it ends at once. The next one starts with an empty broken-block list.
+  if (blocks <= 0) {
+    GetPlatform().log->Line("level " + std::to_string(state.level) + " has no block left: next level");
+    NextLevel();
+  }
+}
+
+std::vector<std::vector<std::string>> Game::StandInPixels() {
+  // Six rows of ten, in the colours of a rainbow.
+  const char* colours[] = {"#E64646", "#F0A032", "#F0DC3C", "#50C85A", "#468CE6", "#A05ADC"};
+  std::vector<std::vector<std::string>> rows;
+  for (const char* colour : colours) rows.emplace_back(10, colour);
+  return rows;
+}
+
+void Game::NextLevel() {
+  blocks = 0;
+  DestroyObjects();
+  GameState::current->FinishLevel(grid != nullptr ? grid->gridValue : 0);
+  StartLevel();
+}
+
+platform::Routine Game::DelayedNextLevel() {
+  co_await platform::WaitSeconds{kBlowUpPause};
+  NextLevel();
+}
+
+void Game::BlockDestroyed(std::int32_t value) {
+  blocks -= 1;
+  if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(value, true);
+  if (blocks <= 0) NextLevel();
+}
+
+void Game::BlowUpLevel() {
+  for (Block* block : GetScene().FindComponents<Block>()) {
+    if (block->destroyed) continue;
+    const std::int32_t value = block->DestoryBlock(false);
+    blocks -= 1;
+    if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(value, false);
+  }
+  StartRoutine(DelayedNextLevel());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Balls
+
+Game::Cell Game::DrawBallCell() {
+  platform::Random& random = *GetPlatform().random;
+  const int columns = static_cast<int>(gridSizeX);
+  const int rows = static_cast<int>(gridSizeY);
+  for (int attempt = 0; attempt < maxBallCellDraws; ++attempt) {
+    const Cell cell{random.Range(0, columns - 1), random.Range(0, rows - 1)};
+    const int mapRow = rows - 1 - cell.y;
+    const bool rowExists = mapRow >= 0 && mapRow < static_cast<int>(currentLevel.pixels.size());
+    const auto& row = rowExists ? currentLevel.pixels[static_cast<std::size_t>(mapRow)] : std::vector<std::string>{};
+    if (!rowExists || cell.x >= static_cast<int>(row.size())) {
+      GetPlatform().log->Warning("Missing index (x: " + std::to_string(cell.x) + " y: " + std::to_string(cell.y));
+      return cell;
+    }
+    if (row[static_cast<std::size_t>(cell.x)] == kEmptyPixel) return cell;
+  }
+  // Every cell drawn was coloured: the bottom row of the grid lies below any picture.
+  return {random.Range(0, columns - 1), 0};
+}
+
+void Game::AddBall(const std::string& kind) {
+  const auto found = ballPrefabs.find(kind);
+  if (found == ballPrefabs.end()) {
+    Warn("No ball template for the kind \"" + kind + "\"");
+    return;
+  }
+  const Cell cell = DrawBallCell();
+  const float x = (static_cast<float>(cell.x) + 0.5f) * blockUnit - (gridSizeX * 0.5f - 0.5f) * blockUnit;
+  const float y = (static_cast<float>(cell.y) + 0.5f) * blockUnit - (gridSizeY * 0.5f - 0.5f) * blockUnit;
+  GetScene().Instantiate(found->second, {x, y, 0.0f}, &Owner());
+}
+
+void Game::RemoveBall(const std::string& kind) {
+  platform::GameObject* ball = GetScene().FindWithTag(kind);
+  if (ball == nullptr) return;
+  GetScene().Destroy(*ball);
+  GetPlatform().log->Line("ball destroyed");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clearing
+
+void Game::DestroyObjects() {
+  for (const char* tag : {"basic", "ping_pong", "wrecking", "sniper", "scatter", "gem", "scatter_small"}) {
+    for (platform::GameObject* object : GetScene().FindAllWithTag(tag)) GetScene().Destroy(*object);
+  }
+}
+
+void Game::DestroyBlocks() {
+  for (platform::GameObject* object : GetScene().FindAllWithTag("block")) GetScene().Destroy(*object);
+}
+
+void Game::Reset() {
+  DestroyObjects();
+  DestroyBlocks();
+  blocks = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pixel maps
+
+std::string Game::JsonFileToString(const std::string& path) const {
+  const std::string name = "LevelMaps/" + Without(path, ".json");
+  return GetPlatform().resources->LoadText(name).value_or(std::string());
+}
+
+std::vector<std::vector<std::string>> Game::LoadPixels(const LevelStruct& level) const {
+  std::vector<std::vector<std::string>> rows;
+  const std::string text = JsonFileToString(level.jsonFile);
+  if (text.empty()) {
+    Warn("The level map " + level.jsonFile + " is missing or empty: the level has no blocks");
+    return rows;
+  }
+  try {
+    const nlohmann::json map = nlohmann::json::parse(text);
+    for (const nlohmann::json& row : map.at("rows")) rows.push_back(row.at("pixels").get<std::vector<std::string>>());
+  } catch (const nlohmann::json::exception& error) {
+    Warn("The level map " + level.jsonFile + " is malformed (" + error.what() + "): the level has no blocks");
+    rows.clear();
+  }
+  return rows;
+}
+
+void Game::Warn(const std::string& message) const {
+  if (GetPlatform().log != nullptr) GetPlatform().log->Warning(message);
+}

@@ -1,0 +1,138 @@
+#include "playfield/Game.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "core/GameState.h"
+#include "playfield/Block.h"
+#include "playfield/Grid.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class GameTest : public GameFixture {
+ protected:
+  Game& game() { return *Game::current; }
+  GameState& state() { return *GameState::current; }
+
+  /// Starts the given level afresh, as a load or a prestige would.
+  void Restart(int level, int unlocked) {
+    game().Reset();
+    state().level = level;
+    state().unlockedLevels = unlocked;
+    state().brokenBlocks.clear();
+    game().StartLevel();
+    Frames(1);
+  }
+  std::vector<Block*> LiveBlocks() {
+    std::vector<Block*> live;
+    for (Block* block : scene->FindComponents<Block>()) {
+      if (!block->destroyed) live.push_back(block);
+    }
+    return live;
+  }
+};
+
+TEST_F(GameTest, TheFieldCyclesThroughTheUnlockedPictures) {
+  const struct {
+    int level;
+    int unlocked;
+    const char* picture;
+  } cases[] = {{1, 10, "Game Boy"}, {7, 3, "Game Boy"}, {6, 3, "Smile"}, {12, 10, "Pineapple With Sunglasses"}};
+  for (const auto& c : cases) {
+    Restart(c.level, c.unlocked);
+    EXPECT_EQ(game().currentLevel.name, c.picture) << "level " << c.level << " of " << c.unlocked;
+    EXPECT_FALSE(game().currentLevel.pixels.empty());
+  }
+}
+
+TEST_F(GameTest, ALevelStartsWithEveryOwnedBallAndItsBlocksCounted) {
+  EXPECT_EQ(scene->FindAllWithTag("basic").size(), 1u);
+  const std::vector<Block*> blocks = LiveBlocks();
+  EXPECT_EQ(game().blocks, static_cast<int>(blocks.size()));
+  EXPECT_GT(game().blocks, 0);
+  const int total = std::accumulate(blocks.begin(), blocks.end(), 0,
+                                    [](int sum, const Block* block) { return sum + block->hitPoints; });
+  EXPECT_EQ(total, game().grid->gridValue);
+}
+
+TEST_F(GameTest, TheLastBlockEndsTheLevelPaysTheBonusAndStartsTheNextAtOnce) {
+  std::vector<Block*> blocks = LiveBlocks();
+  const std::int64_t levelValue = game().grid->gridValue;
+  std::int64_t paid = 0;
+  for (Block* block : blocks) {
+    paid += block->hitPoints;
+    block->DestoryBlock(true);
+  }
+  EXPECT_EQ(state().level, 2);
+  EXPECT_EQ(state().money, paid + state().GetLevelBonus(levelValue));
+  EXPECT_TRUE(state().brokenBlocks.empty()) << "the next level starts with nothing broken";
+  EXPECT_EQ(game().currentLevel.name, "Pineapple With Sunglasses");
+  EXPECT_TRUE(log.Contains("Level Complete bonus") || TextOf("toast_text").starts_with("Level Complete bonus: $"));
+  Frames(1);
+  EXPECT_EQ(game().blocks, static_cast<int>(LiveBlocks().size()));
+  EXPECT_EQ(scene->FindAllWithTag("basic").size(), 1u) << "the old ball went, a new one came";
+}
+
+TEST_F(GameTest, TheBombPaysTheBlocksPlainlyAndTheNextLevelComesAfterThePause) {
+  state().multipliers.adBonus = 2.0f;  // income would be doubled; the bomb's payout is not income
+  const std::vector<Block*> blocks = LiveBlocks();
+  const std::int64_t sum = std::accumulate(blocks.begin(), blocks.end(), std::int64_t{0},
+                                           [](std::int64_t total, const Block* block) { return total + block->hitPoints; });
+  game().BlowUpLevel();
+  EXPECT_EQ(state().money, sum);
+  EXPECT_EQ(state().level, 1);
+  Seconds(0.78);
+  EXPECT_EQ(state().level, 1) << "the field stays empty during the pause";
+  Seconds(0.04);
+  EXPECT_EQ(state().level, 2);
+  EXPECT_GT(game().blocks, 0);
+}
+
+TEST_F(GameTest, ALevelWithEveryBlockAlreadyBrokenEndsAtOnce) {
+  const auto pixels = game().currentLevel.pixels;
+  game().Reset();
+  for (std::size_t r = 0; r < pixels.size(); ++r) {
+    for (std::size_t c = 0; c < pixels[r].size(); ++c) {
+      if (pixels[r][c] != kEmptyPixel) state().brokenBlocks.emplace_back(static_cast<int>(c), static_cast<int>(r));
+    }
+  }
+  game().StartLevel();
+  EXPECT_EQ(state().level, 2);
+  EXPECT_GT(game().blocks, 0);
+}
+
+TEST_F(GameTest, BallCellsStayInsideTheGridAndOffThePicture) {
+  for (int i = 0; i < 200; ++i) game().AddBall("basic");
+  const float unit = game().blockUnit;
+  for (platform::GameObject* ball : scene->FindAllWithTag("basic")) {
+    const platform::Vec3 at = ball->Position();
+    const float column = (at.x + (game().gridSizeX * 0.5f - 0.5f) * unit) / unit - 0.5f;
+    const float row = (at.y + (game().gridSizeY * 0.5f - 0.5f) * unit) / unit - 0.5f;
+    EXPECT_GE(column, -0.01f);
+    EXPECT_LE(column, 13.01f) << "the rightmost grid column is never drawn";
+    EXPECT_GE(row, -0.01f);
+    EXPECT_LE(row, 48.01f) << "the top grid row is never drawn";
+  }
+}
+
+TEST_F(GameTest, RemovingABallOfAKindNotOnTheFieldDoesNothing) {
+  log.StartCapture();
+  game().RemoveBall("wrecking");
+  EXPECT_TRUE(log.Captured().empty());
+  game().RemoveBall("basic");
+  EXPECT_TRUE(log.Contains("ball destroyed"));
+  Frames(1);
+  EXPECT_TRUE(scene->FindAllWithTag("basic").empty());
+}
+
+TEST_F(GameTest, AMissingPictureIsNamedInTheLogAndTheLevelStillPlays) {
+  game().levels.levels[0].jsonFile = "no_such_picture.json";
+  log.StartCapture();
+  Restart(1, 10);
+  EXPECT_TRUE(log.Contains("no_such_picture.json"));
+  EXPECT_GT(game().blocks, 0);
+}
+
+}  // namespace
