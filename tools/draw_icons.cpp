@@ -1,7 +1,11 @@
-// Draws the two sound-switch icons as PNG files: a white speaker with two sound waves
-// (button_sound.png) and the same speaker with a cross (button_sound_off.png), on a transparent
-// background. Each pixel's alpha is the share of 4 x 4 sample points inside the shape, which
-// gives clean anti-aliased edges without any drawing library.
+// Draws the interface icons as PNG files on a transparent background:
+//   button_sound.png, button_sound_off.png   a white speaker with two sound waves, or with a cross
+//   icons/balls.png, boosts.png, prestige.png, levels.png   the bottom bar's four buttons (a ball, a
+//       lightning bolt, a crown, a grid of blocks), white; each also as <name>_active.png, in the
+//       accent gold with a soft glow, for the button of the open panel
+//   icons/settings.png   a white gear
+// Each pixel's alpha is the share of 4 x 4 sample points inside the shape, which gives clean
+// anti-aliased edges without any drawing library. The output depends only on the numbers here.
 // Usage: draw_icons [output folder]   (default: the source tree's assets)
 
 #define SDL_MAIN_HANDLED
@@ -16,10 +20,12 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kSize = 256;
+constexpr int kSoundIconSize = 256;
+constexpr int kBarIconSize = 128;
 constexpr int kSamplesPerAxis = 4;
 
 /// A point of the icon in units of its width: (0, 0) top left, (1, 1) bottom right.
@@ -37,6 +43,18 @@ double DistanceToSegment(Point p, Point a, Point b) {
   const double dy = b.y - a.y;
   const double along = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
   return Distance(p, {a.x + along * dx, a.y + along * dy});
+}
+
+/// Inside any simple polygon (even-odd rule), for the shapes that are not convex.
+bool InsidePolygon(Point p, std::initializer_list<Point> corners) {
+  bool inside = false;
+  const Point* c = corners.begin();
+  const std::size_t n = corners.size();
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+    const bool crosses = (c[i].y > p.y) != (c[j].y > p.y);
+    if (crosses && p.x < (c[j].x - c[i].x) * (p.y - c[i].y) / (c[j].y - c[i].y) + c[i].x) inside = !inside;
+  }
+  return inside;
 }
 
 /// Inside a convex polygon given clockwise on screen (y down).
@@ -94,13 +112,86 @@ bool SpeakerWithCross(Point p) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The bottom bar's icons and the gear. Each keeps a margin of about a tenth of the icon so the
+// active variant's glow is not cut off at the edge.
+
+/// A ball flying right: a disc with a curved shine cut out of it and two speed lines behind it.
+bool Ball(Point p) {
+  const Point centre{0.58, 0.52};
+  const bool disc = Distance(p, centre) <= 0.28;
+  const bool shine = std::fabs(Distance(p, centre) - 0.19) <= 0.035 && p.x < centre.x - 0.04 && p.y < centre.y - 0.04;
+  const bool upperLine = DistanceToSegment(p, {0.12, 0.40}, {0.24, 0.40}) <= 0.035;
+  const bool lowerLine = DistanceToSegment(p, {0.08, 0.56}, {0.24, 0.56}) <= 0.035;
+  const bool shortLine = DistanceToSegment(p, {0.16, 0.72}, {0.26, 0.72}) <= 0.035;
+  return (disc && !shine) || upperLine || lowerLine || shortLine;
+}
+
+bool LightningBolt(Point p) {
+  return InsidePolygon(p, {{0.60, 0.08}, {0.24, 0.56}, {0.47, 0.56}, {0.38, 0.92}, {0.77, 0.42}, {0.53, 0.42}});
+}
+
+/// A crown: a band, three points each with a ball on top, and a gem cut out of the band.
+bool Crown(Point p) {
+  const bool body = InsidePolygon(
+      p, {{0.16, 0.34}, {0.34, 0.56}, {0.50, 0.28}, {0.66, 0.56}, {0.84, 0.34}, {0.78, 0.72}, {0.22, 0.72}});
+  const bool band = InsideRoundedRect(p, {0.20, 0.76}, {0.80, 0.86}, 0.03);
+  const bool balls =
+      Distance(p, {0.16, 0.30}) <= 0.055 || Distance(p, {0.50, 0.23}) <= 0.055 || Distance(p, {0.84, 0.30}) <= 0.055;
+  const bool gem = Distance(p, {0.50, 0.60}) <= 0.055;
+  return (body && !gem) || band || balls;
+}
+
+/// Three by three blocks, the field's pixel-art picture in miniature.
+bool BlockGrid(Point p) {
+  constexpr double kStart = 0.14;
+  constexpr double kPitch = 0.25;
+  constexpr double kBlock = 0.21;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const Point topLeft{kStart + column * kPitch, kStart + row * kPitch};
+      if (InsideRoundedRect(p, topLeft, {topLeft.x + kBlock, topLeft.y + kBlock}, 0.04)) return true;
+    }
+  }
+  return false;
+}
+
+/// A gear of eight teeth around a ring with a round hole.
+bool Gear(Point p) {
+  constexpr int kTeeth = 8;
+  const Point centre{0.50, 0.50};
+  const double radius = Distance(p, centre);
+  if (radius <= 0.13) return false;
+  if (radius <= 0.30) return true;
+  if (radius > 0.40) return false;
+  // A tooth is a band around a spoke direction, of constant width so its sides stay straight.
+  const double angle = std::atan2(p.y - centre.y, p.x - centre.x);
+  const double spoke = std::round(angle / (2.0 * std::numbers::pi / kTeeth)) * (2.0 * std::numbers::pi / kTeeth);
+  const double across = std::fabs(-(p.x - centre.x) * std::sin(spoke) + (p.y - centre.y) * std::cos(spoke));
+  return across <= 0.075;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Drawing and saving
 
-std::uint8_t Coverage(const Shape& shape, int px, int py) {
+/// How one file is drawn: its side in pixels, its colour and whether it glows.
+struct Style {
+  int size;
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+  bool glow;
+};
+
+constexpr Style kSoundStyle{kSoundIconSize, 255, 255, 255, false};
+constexpr Style kBarStyle{kBarIconSize, 255, 255, 255, false};
+/// The accent gold of the interface, for the button whose panel is open.
+constexpr Style kActiveStyle{kBarIconSize, 255, 200, 61, true};
+
+std::uint8_t Coverage(const Shape& shape, int size, int px, int py) {
   int inside = 0;
   for (int sy = 0; sy < kSamplesPerAxis; ++sy) {
     for (int sx = 0; sx < kSamplesPerAxis; ++sx) {
-      const Point p{(px + (sx + 0.5) / kSamplesPerAxis) / kSize, (py + (sy + 0.5) / kSamplesPerAxis) / kSize};
+      const Point p{(px + (sx + 0.5) / kSamplesPerAxis) / size, (py + (sy + 0.5) / kSamplesPerAxis) / size};
       if (shape(p)) ++inside;
     }
   }
@@ -108,27 +199,69 @@ std::uint8_t Coverage(const Shape& shape, int px, int py) {
                                    (kSamplesPerAxis * kSamplesPerAxis));
 }
 
-bool DrawIcon(const Shape& shape, const std::filesystem::path& path) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+/// The shape's alpha, one byte a pixel, rows top first.
+std::vector<std::uint8_t> AlphaOf(const Shape& shape, int size) {
+  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(size) * size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) alpha[static_cast<std::size_t>(y) * size + x] = Coverage(shape, size, x, y);
+  }
+  return alpha;
+}
+
+/// Adds a halo: the shape blurred (a box average over a square of 2 x kRadius + 1 pixels) at a
+/// fraction of its strength, under the sharp shape. Same colour, so only the alpha grows.
+void AddGlow(std::vector<std::uint8_t>& alpha, int size) {
+  constexpr int kRadius = 6;
+  constexpr double kStrength = 0.55;
+  std::vector<std::uint8_t> glowing = alpha;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      int sum = 0;
+      int count = 0;
+      for (int dy = -kRadius; dy <= kRadius; ++dy) {
+        for (int dx = -kRadius; dx <= kRadius; ++dx) {
+          const int sx = x + dx;
+          const int sy = y + dy;
+          ++count;
+          if (sx >= 0 && sy >= 0 && sx < size && sy < size) sum += alpha[static_cast<std::size_t>(sy) * size + sx];
+        }
+      }
+      const double sharp = alpha[static_cast<std::size_t>(y) * size + x] / 255.0;
+      const double halo = kStrength * sum / (255.0 * count);
+      glowing[static_cast<std::size_t>(y) * size + x] =
+          static_cast<std::uint8_t>(std::lround(255.0 * (sharp + halo * (1.0 - sharp))));
+    }
+  }
+  alpha = std::move(glowing);
+}
+
+bool DrawIcon(const Shape& shape, const std::filesystem::path& path, const Style& style) {
+  const int size = style.size;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) {
     std::fprintf(stderr, "Cannot create a surface: %s\n", SDL_GetError());
     return false;
   }
 
-  // White everywhere; only the alpha carries the shape, so edges blend cleanly on any colour.
+  // One colour everywhere; only the alpha carries the shape, so edges blend cleanly on any colour.
+  std::vector<std::uint8_t> alpha = AlphaOf(shape, size);
+  if (style.glow) AddGlow(alpha, size);
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-  for (int y = 0; y < kSize; ++y) {
+  for (int y = 0; y < size; ++y) {
     std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-    for (int x = 0; x < kSize; ++x) {
+    for (int x = 0; x < size; ++x) {
       std::uint8_t* pixel = row + 4 * x;
-      pixel[0] = pixel[1] = pixel[2] = 255;
-      pixel[3] = Coverage(shape, x, y);
+      pixel[0] = style.red;
+      pixel[1] = style.green;
+      pixel[2] = style.blue;
+      pixel[3] = alpha[static_cast<std::size_t>(y) * size + x];
     }
   }
 
+  std::filesystem::create_directories(path.parent_path());
   const bool saved = IMG_SavePNG(surface, path.string().c_str()) == 0;
   if (saved) {
-    std::printf("%s: %d x %d\n", path.string().c_str(), kSize, kSize);
+    std::printf("%s: %d x %d\n", path.string().c_str(), size, size);
   } else {
     std::fprintf(stderr, "Cannot write %s: %s\n", path.string().c_str(), IMG_GetError());
   }
@@ -136,12 +269,22 @@ bool DrawIcon(const Shape& shape, const std::filesystem::path& path) {
   return saved;
 }
 
+/// A bottom-bar button's icon, plain and active.
+bool DrawBarIcon(const Shape& shape, const std::filesystem::path& folder, const std::string& name) {
+  return DrawIcon(shape, folder / (name + ".png"), kBarStyle) &&
+         DrawIcon(shape, folder / (name + "_active.png"), kActiveStyle);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::filesystem::path folder =
       argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(PELLOQUAY_SOURCE_ASSETS);
-  const bool drawn = DrawIcon(SpeakerWithWaves, folder / "button_sound.png") &&
-                     DrawIcon(SpeakerWithCross, folder / "button_sound_off.png");
+  const std::filesystem::path icons = folder / "icons";
+  const bool drawn = DrawIcon(SpeakerWithWaves, folder / "button_sound.png", kSoundStyle) &&
+                     DrawIcon(SpeakerWithCross, folder / "button_sound_off.png", kSoundStyle) &&
+                     DrawBarIcon(Ball, icons, "balls") && DrawBarIcon(LightningBolt, icons, "boosts") &&
+                     DrawBarIcon(Crown, icons, "prestige") && DrawBarIcon(BlockGrid, icons, "levels") &&
+                     DrawIcon(Gear, icons / "settings.png", kBarStyle);
   return drawn ? 0 : 1;
 }

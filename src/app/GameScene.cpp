@@ -73,13 +73,30 @@ BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, M
   rect.pivot = {0.0f, 1.0f};
   platform::GameObject& bar = kit::Box(scene, canvas, "bottom_panel", rect, kit::colors::kPanel).Owner();
 
+  // A bar button: its icon (which lights up while its panel is open) over its name.
   const float slot = kCanvasWidth / 4.0f;
-  kit::CaptionedButton boosts = kit::Button(scene, bar, "boosts_button", RectTransform::At(slot + 16, 36, slot - 32, 248),
-                                            "Boosts", kit::colors::kPanelRaised, 46.0f);
-  auto& sprite = boosts.image->Owner().AddComponent<SpriteButton>();
-  sprite.image = boosts.image;
-  boosts.button->AddListener([&menu] { menu.TogglePanel("boosts"); });
-  return {&bar, &sprite};
+  auto barButton = [&](int index, const std::string& panel, const std::string& caption) {
+    kit::CaptionedButton button = kit::Button(scene, bar, panel + "_button",
+                                              RectTransform::At(slot * index + 16, 36, slot - 32, 248), "",
+                                              kit::colors::kPanelRaised);
+    platform::GameObject& object = button.image->Owner();
+    platform::Image& icon = kit::Box(scene, object, "icon", RectTransform::At((slot - 32 - 128) / 2, 24, 128, 128),
+                                     platform::Color::White());
+    icon.picture = "icons/" + panel;
+    icon.preserveAspect = true;
+    icon.raycastTarget = false;
+    kit::Label(scene, object, "name", RectTransform::At(0, 164, slot - 32, 60), caption,
+               {.size = 40, .align = platform::TextAlign::Center, .color = kit::colors::kMuted, .bold = true});
+    button.button->AddListener([&menu, panel] { menu.TogglePanel(panel); });
+
+    auto& sprite = object.AddComponent<SpriteButton>();
+    sprite.image = &icon;
+    sprite.normal = "icons/" + panel;
+    sprite.active = "icons/" + panel + "_active";
+    return &sprite;
+  };
+  // Only the panels that exist have their button; the others join as they are built.
+  return {&bar, barButton(1, "boosts", "Boosts")};
 }
 
 /// The settings modal: the sound switch and the feedback and community links.

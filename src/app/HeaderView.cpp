@@ -35,9 +35,14 @@ HeaderView BuildHeader(platform::Scene& scene, platform::GameObject& canvas, Gam
   // First line: the money, large, and the settings button.
   gameState.moneyText = &kit::Label(scene, header, "money", RectTransform::At(40, 30, 800, 110), "$0",
                                     {.size = 96, .color = kit::colors::kAccent, .bold = true});
-  kit::Button(scene, header, "settings_button", RectTransform::At(965, 40, 120, 100), "...", kit::colors::kPanelRaised,
-              56.0f)
-      .button->AddListener([&menu] { menu.OpenSettings(); });
+  kit::CaptionedButton settings =
+      kit::Button(scene, header, "settings_button", RectTransform::At(965, 36, 120, 110), "", kit::colors::kPanelRaised);
+  settings.button->AddListener([&menu] { menu.OpenSettings(); });
+  platform::Image& gear = kit::Box(scene, settings.image->Owner(), "icon", RectTransform::Stretch(18, 23, 18, 23),
+                                   platform::Color::White());
+  gear.picture = "icons/settings";
+  gear.preserveAspect = true;
+  gear.raycastTarget = false;
 
   // Second line: four columns of captioned figures.
   gameState.moneyPerSecText = &Stat(scene, header, "money_per_sec", 40, 360, "INCOME", TextAlign::Left,

@@ -73,6 +73,12 @@ void Block::SetColor(const std::string& color) {
   if (!parsed) Warn("Block: \"" + color + "\" is not an HTML colour; the block is shown in magenta");
   particleColor = parsed.value_or(kFallbackColor);
   if (mSprite != nullptr) mSprite->color = parsed.value_or(kFallbackColor);
+  // The number stays readable on every colour: dark on light blocks, light on dark ones.
+  if (mText != nullptr) {
+    const platform::Color c = particleColor;
+    const float luminance = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    mText->labelColor = luminance > 0.55f ? platform::Color::Rgba8(20, 20, 28) : platform::Color::Rgba8(235, 235, 245);
+  }
 }
 
 void Block::SetPosition(std::pair<int, int> pos) { position = pos; }

@@ -9,7 +9,8 @@ class Image;
 }
 
 /// A bottom-bar button with two pictures: `normal` while its panel is closed, `active` while it
-/// is open. The image widget is looked up on the same object at the start step.
+/// is open. Unless the scene set `image` (an icon on a child), the image widget on the same
+/// object is looked up at the start step.
 class SpriteButton : public platform::Component {
  public:
   std::string normal;

@@ -28,7 +28,8 @@ struct ViewMapping;
 class SdlRenderer {
  public:
   /// The field's colour, also what shows wherever nothing is drawn inside the viewport.
-  static constexpr Color kBackground = Color::Rgba8(16, 18, 32);
+  // Light enough that the pictures' dark outlines still stand out from it.
+  static constexpr Color kBackground = Color::Rgba8(44, 48, 74);
 
   SdlRenderer(SDL_Renderer* renderer, Resources& resources, Log& log);
   SdlRenderer(const SdlRenderer&) = delete;
