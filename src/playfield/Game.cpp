@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "playfield/Block.h"
 #include "playfield/Grid.h"
+#include "playfield/PixelRows.h"
 
 namespace {
 
@@ -241,8 +242,8 @@ std::vector<std::vector<std::string>> Game::LoadPixels(const LevelStruct& level)
     return rows;
   }
   try {
-    const nlohmann::json map = nlohmann::json::parse(text);
-    for (const nlohmann::json& row : map.at("rows")) rows.push_back(row.at("pixels").get<std::vector<std::string>>());
+    PixelRows map = nlohmann::json::parse(text).get<PixelRows>();
+    for (Pixels& row : map.rows) rows.push_back(std::move(row.pixels));
   } catch (const nlohmann::json::exception& error) {
     Warn("The level map " + level.jsonFile + " is malformed (" + error.what() + "): the level has no blocks");
     rows.clear();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 
 #include "core/GameState.h"
@@ -133,6 +137,26 @@ TEST_F(GameTest, AMissingPictureIsNamedInTheLogAndTheLevelStillPlays) {
   Restart(1, 10);
   EXPECT_TRUE(log.Contains("no_such_picture.json"));
   EXPECT_GT(game().blocks, 0);
+}
+
+TEST_F(GameTest, AMalformedPictureIsNamedInTheLogAndReadsAsEmpty) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("pelloquay-maps-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "LevelMaps");
+  platform::Resources scratch(folder, &log);
+  platform.resources = &scratch;
+
+  const char* broken[] = {"not json at all", R"({"lines": []})", R"({"rows": [{"pixels": ["#FF0000", 7]}]})",
+                          R"({"rows": {"pixels": []}})", ""};
+  for (const char* text : broken) {
+    std::ofstream(folder / "LevelMaps" / "broken.json") << text;
+    log.StartCapture();
+    const LevelStruct level("Broken", "broken_generated", "broken.json");
+    EXPECT_TRUE(game().LoadPixels(level).empty()) << text;
+    EXPECT_TRUE(log.Contains("broken.json")) << text;
+  }
+  platform.resources = &resources;
+  fs::remove_all(folder);
 }
 
 }  // namespace
