@@ -51,16 +51,21 @@ void Game::OnDestroy() {
 // ---------------------------------------------------------------------------------------------
 // Layout
 
-void Game::SetSizes() {
+Game::Measures Game::Measure() const {
   const platform::Screen screen = GetScene().screen();
-  const float w = static_cast<float>(screen.width);
-  const float h = static_cast<float>(screen.height);
-  screenWidthInUnits = w / h * 20.0f;
+  Measures m;
+  m.w = static_cast<float>(screen.width);
+  m.h = static_cast<float>(screen.height);
+  m.s = m.w / kReferenceWidth;
+  m.top = topPanel != nullptr ? topPanel->rect.sizeDelta.y : 0.0f;
+  m.bottom = bottomPanel != nullptr ? bottomPanel->rect.sizeDelta.y : 0.0f;
+  return m;
+}
 
-  const float top = topPanel != nullptr ? topPanel->rect.sizeDelta.y : 0.0f;
-  const float bottom = bottomPanel != nullptr ? bottomPanel->rect.sizeDelta.y : 0.0f;
-  const float s = w / kReferenceWidth;
-  heightInUnits = ((h - s * bottom) - s * top) / h * 20.0f;
+void Game::SetSizes() {
+  const Measures m = Measure();
+  screenWidthInUnits = m.w / m.h * 20.0f;
+  heightInUnits = ((m.h - m.s * m.bottom) - m.s * m.top) / m.h * 20.0f;
   blockUnit = heightInUnits / gridSizeY;
 
   Owner().rect.sizeDelta = {screenWidthInUnits, heightInUnits};
@@ -72,19 +77,13 @@ void Game::SetSizes() {
 }
 
 void Game::AddWalls() {
-  const platform::Screen screen = GetScene().screen();
-  const float w = static_cast<float>(screen.width);
-  const float h = static_cast<float>(screen.height);
-  const float s = w / kReferenceWidth;
-  const float top = topPanel != nullptr ? topPanel->rect.sizeDelta.y : 0.0f;
-  const float bottom = bottomPanel != nullptr ? bottomPanel->rect.sizeDelta.y : 0.0f;
-
+  const Measures m = Measure();
   // Each wall's inner face lies on an edge of the field.
   const struct {
     platform::Vec3 at;
     platform::Vec2 size;
-  } walls[] = {{{0.0f, -((s * bottom / h) * -20.0f + 10.0f + 0.5f), 1.0f}, {15.0f, 1.0f}},
-               {{0.0f, 10.0f - (s * top / h) * 20.0f + 0.5f, 1.0f}, {15.0f, 1.0f}},
+  } walls[] = {{{0.0f, -((m.s * m.bottom / m.h) * -20.0f + 10.0f + 0.5f), 1.0f}, {15.0f, 1.0f}},
+               {{0.0f, 10.0f - (m.s * m.top / m.h) * 20.0f + 0.5f, 1.0f}, {15.0f, 1.0f}},
                {{screenWidthInUnits * -0.5f - 0.5f, 0.0f, 1.0f}, {1.0f, 16.0f}},
                {{screenWidthInUnits * 0.5f + 0.5f, 0.0f, 1.0f}, {1.0f, 16.0f}}};
   for (const auto& wall : walls) {
@@ -176,12 +175,13 @@ Game::Cell Game::DrawBallCell() {
   for (int attempt = 0; attempt < maxBallCellDraws; ++attempt) {
     const Cell cell{random.Range(0, columns - 1), random.Range(0, rows - 1)};
     const int mapRow = rows - 1 - cell.y;
-    const bool rowExists = mapRow >= 0 && mapRow < static_cast<int>(currentLevel.pixels.size());
-    const auto& row = rowExists ? currentLevel.pixels[static_cast<std::size_t>(mapRow)] : std::vector<std::string>{};
-    if (!rowExists || cell.x >= static_cast<int>(row.size())) {
+    const auto& pixels = currentLevel.pixels;
+    if (mapRow < 0 || mapRow >= static_cast<int>(pixels.size()) ||
+        cell.x >= static_cast<int>(pixels[static_cast<std::size_t>(mapRow)].size())) {
       GetPlatform().log->Warning("Missing index (x: " + std::to_string(cell.x) + " y: " + std::to_string(cell.y));
       return cell;
     }
+    const auto& row = pixels[static_cast<std::size_t>(mapRow)];
     if (row[static_cast<std::size_t>(cell.x)] == kEmptyPixel) return cell;
   }
   // Every cell drawn was coloured: the bottom row of the grid lies below any picture.

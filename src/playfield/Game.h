@@ -78,6 +78,11 @@ class Game : public platform::Component {
     int x;
     int y;
   };
+  /// The screen in pixels, canvas units per pixel and the two panels' heights in canvas units.
+  struct Measures {
+    float w, h, s, top, bottom;
+  };
+  Measures Measure() const;
   Cell DrawBallCell();
   /// The picture played when a level's own map cannot be read.
   static std::vector<std::vector<std::string>> StandInPixels();
