@@ -25,8 +25,13 @@ struct HeadlessGame {
   platform::SilentAudio audio;
   platform::MainThreadQueue mainThread;
   platform::LoggingUrlOpener links;
-  platform::Platform platform{.clock = &clock, .random = &random, .log = &log, .resources = &resources,
-                              .audio = &audio, .mainThread = &mainThread, .urlOpener = &links};
+  platform::Platform platform{.clock = &clock,
+                              .random = &random,
+                              .log = &log,
+                              .resources = &resources,
+                              .audio = &audio,
+                              .mainThread = &mainThread,
+                              .urlOpener = &links};
   platform::Scene scene{platform, platform::Screen{1125, 2436}};
 
   explicit HeadlessGame(int balls) {
@@ -44,8 +49,8 @@ struct HeadlessGame {
 void BM_OneSecondOfPlay(benchmark::State& state) {
   HeadlessGame game(static_cast<int>(state.range(0)));
   for (auto _ : state) game.scene.RunFor(1.0);
-  state.counters["game_seconds_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                                 benchmark::Counter::kIsRate);
+  state.counters["game_seconds_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OneSecondOfPlay)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
 

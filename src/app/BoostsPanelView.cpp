@@ -24,13 +24,13 @@ platform::Template BoostRowTemplate() {
             row.GetComponent<platform::Image>()->cornerRadius = 24.0f;
 
             auto& widgets = row.AddComponent<BoostRow>();
-            widgets.title = &kit::Label(scene, row, "title", RectTransform::At(32, 16, 600, 66), "",
-                                        {.size = 46, .bold = true});
+            widgets.title =
+                &kit::Label(scene, row, "title", RectTransform::At(32, 16, 600, 66), "", {.size = 46, .bold = true});
             widgets.level = &kit::Label(scene, row, "level", RectTransform::At(32, 90, 300, 52), "",
                                         {.size = 38, .color = kit::colors::kMuted});
-            widgets.currentValue = &kit::Label(scene, row, "value", RectTransform::At(360, 86, 280, 60), "",
-                                               {.size = 44, .align = TextAlign::Center, .color = kit::colors::kMoney,
-                                                .bold = true});
+            widgets.currentValue =
+                &kit::Label(scene, row, "value", RectTransform::At(360, 86, 280, 60), "",
+                            {.size = 44, .align = TextAlign::Center, .color = kit::colors::kMoney, .bold = true});
             kit::CaptionedButton buy =
                 kit::Button(scene, row, "buy", RectTransform::At(680, 24, 320, 112), "", kit::colors::kBuy, 46.0f);
             widgets.button = buy.button;

@@ -1,8 +1,8 @@
 #include "app/GameScene.h"
 
 #include "app/BoostsPanelView.h"
-#include "app/HeaderView.h"
 #include "app/FieldView.h"
+#include "app/HeaderView.h"
 #include "app/WidgetKit.h"
 #include "core/BallList.h"
 #include "core/GameEvents.h"
@@ -76,9 +76,9 @@ BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, M
   // A bar button: its icon (which lights up while its panel is open) over its name.
   const float slot = kCanvasWidth / 4.0f;
   auto barButton = [&](int index, const std::string& panel, const std::string& caption) {
-    kit::CaptionedButton button = kit::Button(scene, bar, panel + "_button",
-                                              RectTransform::At(slot * index + 16, 36, slot - 32, 248), "",
-                                              kit::colors::kPanelRaised);
+    kit::CaptionedButton button =
+        kit::Button(scene, bar, panel + "_button", RectTransform::At(slot * index + 16, 36, slot - 32, 248), "",
+                    kit::colors::kPanelRaised);
     platform::GameObject& object = button.image->Owner();
     platform::Image& icon = kit::Box(scene, object, "icon", RectTransform::At((slot - 32 - 128) / 2, 24, 128, 128),
                                      platform::Color::White());
@@ -101,16 +101,16 @@ BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, M
 
 /// The settings modal: the sound switch and the feedback and community links.
 platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject& canvas, Managers& managers) {
-  platform::Image& box = kit::Box(scene, canvas, "settings", RectTransform::At(112, 700, 900, 900),
-                                  kit::colors::kPanelRaised, 36.0f);
+  platform::Image& box =
+      kit::Box(scene, canvas, "settings", RectTransform::At(112, 700, 900, 900), kit::colors::kPanelRaised, 36.0f);
   platform::GameObject& modal = box.Owner();
   kit::Label(scene, modal, "title", RectTransform::At(0, 40, 900, 90), "Settings",
              {.size = 72, .align = platform::TextAlign::Center, .bold = true});
 
   kit::Label(scene, modal, "sound_label", RectTransform::At(80, 200, 500, 160), "Sound and music",
              {.size = 52, .color = kit::colors::kMuted});
-  platform::Image& switchBack = kit::Box(scene, modal, "sound_switch", RectTransform::At(660, 200, 160, 160),
-                                         kit::colors::kPanel, 80.0f);
+  platform::Image& switchBack =
+      kit::Box(scene, modal, "sound_switch", RectTransform::At(660, 200, 160, 160), kit::colors::kPanel, 80.0f);
   SoundManager* sound = managers.sound;
   switchBack.Owner().AddComponent<platform::Button>().AddListener([sound] { sound->Toggle(); });
   platform::Image& icon = kit::Box(scene, switchBack.Owner(), "sound_icon", RectTransform::Stretch(24, 24, 24, 24),
@@ -146,36 +146,36 @@ void BuildToast(platform::Scene& scene, platform::GameObject& canvas) {
   toast.text = &text.Owner();
 }
 
+/// The dimming overlay behind every open panel; tapping it closes everything.
+platform::GameObject& BuildOverlay(platform::Scene& scene, platform::GameObject& canvas, MenuHandler& menu) {
+  platform::GameObject& overlay =
+      kit::Box(scene, canvas, "dismiss_overlay", RectTransform::Stretch(), platform::Color::Black().WithAlpha(0.45f))
+          .Owner();
+  overlay.AddComponent<platform::Button>().AddListener([&menu] { menu.DismissAll(); });
+  overlay.SetActive(false);
+  return overlay;
+}
+
 }  // namespace
 
 void BuildGameScene(platform::Scene& scene) {
   scene.BeginLoad();
   scene.physics().SetLayersCollide(platform::Layer::Ball, platform::Layer::Ball, false);
   Managers managers = CreateManagers(scene);
+  MenuHandler& menu = *managers.menu;
 
   // The interface, drawn in this order: the overlay that dims the field while a panel is open
   // (under the header and the bar, which stay lit and usable), the header, the bottom bar, the
   // panels and modals, and the toast on top of it all.
   platform::GameObject& canvas = scene.CreateObject("canvas");
   canvas.AddComponent<platform::Canvas>();
-  platform::GameObject& overlay =
-      kit::Box(scene, canvas, "dismiss_overlay", RectTransform::Stretch(), platform::Color::Black().WithAlpha(0.45f))
-          .Owner();
-  overlay.AddComponent<platform::Button>().AddListener([menu = managers.menu] { menu->DismissAll(); });
-  overlay.SetActive(false);
-  const HeaderView header = BuildHeader(scene, canvas, *managers.gameState, *managers.menu);
-  const BottomBar bar = BuildBottomBar(scene, canvas, *managers.menu);
-
-
-  platform::GameObject& boostsPanel = BuildBoostsPanel(scene, canvas, kBarHeight);
-  platform::GameObject& settings = BuildSettings(scene, canvas, managers);
-  BuildToast(scene, canvas);
-
-  MenuHandler& menu = *managers.menu;
-  menu.boostsPanel = &boostsPanel;
+  menu.dismissOverlay = &BuildOverlay(scene, canvas, menu);
+  const HeaderView header = BuildHeader(scene, canvas, *managers.gameState, menu);
+  const BottomBar bar = BuildBottomBar(scene, canvas, menu);
+  menu.boostsPanel = &BuildBoostsPanel(scene, canvas, kBarHeight);
   menu.boostsButton = bar.boosts;
-  menu.settings = &settings;
-  menu.dismissOverlay = &overlay;
+  menu.settings = &BuildSettings(scene, canvas, managers);
+  BuildToast(scene, canvas);
 
   // The play field between the header and the bar.
   BuildField(scene, *header.root, *bar.root);

@@ -21,8 +21,8 @@ platform::Text& Stat(platform::Scene& scene, platform::GameObject& header, const
                      const char* caption, TextAlign align, platform::Color color) {
   kit::Label(scene, header, std::string(name) + "_caption", RectTransform::At(x, 150, width, 50), caption,
              {.size = 34, .align = align, .color = kit::colors::kMuted});
-  return kit::Label(scene, header, name, RectTransform::At(x, 196, width, 64), "", {.size = 52, .align = align,
-                                                                                     .color = color, .bold = true});
+  return kit::Label(scene, header, name, RectTransform::At(x, 196, width, 64), "",
+                    {.size = 52, .align = align, .color = color, .bold = true});
 }
 
 }  // namespace
@@ -35,8 +35,8 @@ HeaderView BuildHeader(platform::Scene& scene, platform::GameObject& canvas, Gam
   // First line: the money, large, and the settings button.
   gameState.moneyText = &kit::Label(scene, header, "money", RectTransform::At(40, 30, 800, 110), "$0",
                                     {.size = 96, .color = kit::colors::kAccent, .bold = true});
-  kit::CaptionedButton settings =
-      kit::Button(scene, header, "settings_button", RectTransform::At(965, 36, 120, 110), "", kit::colors::kPanelRaised);
+  kit::CaptionedButton settings = kit::Button(scene, header, "settings_button", RectTransform::At(965, 36, 120, 110),
+                                              "", kit::colors::kPanelRaised);
   settings.button->AddListener([&menu] { menu.OpenSettings(); });
   platform::Image& gear = kit::Box(scene, settings.image->Owner(), "icon", RectTransform::Stretch(18, 23, 18, 23),
                                    platform::Color::White());
@@ -45,11 +45,11 @@ HeaderView BuildHeader(platform::Scene& scene, platform::GameObject& canvas, Gam
   gear.raycastTarget = false;
 
   // Second line: four columns of captioned figures.
-  gameState.moneyPerSecText = &Stat(scene, header, "money_per_sec", 40, 360, "INCOME", TextAlign::Left,
-                                    kit::colors::kMoney);
+  gameState.moneyPerSecText =
+      &Stat(scene, header, "money_per_sec", 40, 360, "INCOME", TextAlign::Left, kit::colors::kMoney);
   gameState.levelText = &Stat(scene, header, "level", 420, 200, "LEVEL", TextAlign::Center, platform::Color::White());
-  gameState.ballCountText = &Stat(scene, header, "ball_count", 640, 200, "BALLS", TextAlign::Center,
-                                  platform::Color::White());
+  gameState.ballCountText =
+      &Stat(scene, header, "ball_count", 640, 200, "BALLS", TextAlign::Center, platform::Color::White());
   gameState.gemText = &Stat(scene, header, "gems", 860, 225, "GEMS", TextAlign::Right, kit::colors::kGem);
 
   // Bottom edge: how far the next perk is.

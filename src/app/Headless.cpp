@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "app/PlatformBundle.h"
 #include "app/GameScene.h"
+#include "app/PlatformBundle.h"
 #include "core/GameState.h"
 #include "platform/Scene.h"
 #include "platform/sdl/Screenshot.h"

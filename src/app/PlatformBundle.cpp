@@ -30,8 +30,8 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
   Epoch::UseClock(clock_.get());
   random_ = std::make_unique<platform::Random>(options.seed.value_or(SeedFromClock()));
 
-  resources_ = std::make_unique<platform::Resources>(platform::Resources::Locate(options.assetsPath, executableDir, &log_),
-                                                     &log_);
+  resources_ = std::make_unique<platform::Resources>(
+      platform::Resources::Locate(options.assetsPath, executableDir, &log_), &log_);
   log_.Line("assets: " + resources_->root().string());
 
   if (mode == Mode::Window) audio_ = platform::SdlAudio::Open(*resources_, log_);

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "app/CommandLine.h"
+#include "app/GameScene.h"
 #include "app/Headless.h"
 #include "app/PlatformBundle.h"
-#include "app/GameScene.h"
 #include "app/Window.h"
 #include "platform/Scene.h"
 #include "platform/sdl/Screenshot.h"

@@ -85,8 +85,7 @@ void MenuHandler::OpenSettings() { OpenModal(settings); }
 
 void MenuHandler::OpenWatchAd() {
   // Nothing to offer while a timed or the permanent bonus runs.
-  if (AdManager::current != nullptr &&
-      (AdManager::current->isBonusActive || AdManager::current->bonusStarted == -1)) {
+  if (AdManager::current != nullptr && (AdManager::current->isBonusActive || AdManager::current->bonusStarted == -1)) {
     return;
   }
   OpenModal(watchAd);
@@ -108,9 +107,8 @@ std::string MenuHandler::MyEscapeURL(std::string_view url) {
   // bytes; then the pluses of the spaces become %20 (a '+' of the input is already %2B).
   std::string escaped;
   for (const unsigned char c : url) {
-    const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                            c == '-' || c == '_' || c == '.' || c == '!' || c == '*' || c == '\'' || c == '(' ||
-                            c == ')';
+    const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                            c == '_' || c == '.' || c == '!' || c == '*' || c == '\'' || c == '(' || c == ')';
     if (unreserved) {
       escaped += static_cast<char>(c);
     } else if (c == ' ') {

@@ -41,8 +41,9 @@ TEST_F(GameSceneTest, TheBoostsButtonOpensThePanelWithTheSixBoostsInOrder) {
 
   const std::vector<BoostRow*> rows = BoostRows();
   ASSERT_EQ(rows.size(), 6u);
-  const char* titles[] = {"Increase Tap Effectiveness", "Gem Chance", "Offline Gem Chance", "Offline Income",
-                          "Max Idle Time", "Level Completion Bonus"};
+  const char* titles[] = {
+      "Increase Tap Effectiveness", "Gem Chance", "Offline Gem Chance", "Offline Income", "Max Idle Time",
+      "Level Completion Bonus"};
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i]->title->text, titles[i]);
   EXPECT_EQ(rows[0]->price->text, "$500");
   EXPECT_EQ(rows[0]->currentValue->text, "1x");

@@ -1,11 +1,10 @@
-#include "platform/Routine.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/Routine.h"
 #include "platform/Scene.h"
 
 namespace platform {

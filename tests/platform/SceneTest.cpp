@@ -1,9 +1,9 @@
-#include "platform/Scene.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/Scene.h"
 
 namespace platform {
 namespace {
@@ -48,7 +48,7 @@ TEST_F(SceneTest, EveryAwakeOfALoadRunsBeforeAnyStartAndStartsFollowCreationOrde
   scene.EndLoad();
   scene.RunFrame(Time::kFixedStep);
 
-  const std::vector<std::string> expected{"a.Awake", "b.Awake", "a.Start", "b.Start",
+  const std::vector<std::string> expected{"a.Awake",       "b.Awake",       "a.Start",  "b.Start",
                                           "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update"};
   EXPECT_EQ(journal.calls, expected);
 }
@@ -98,7 +98,9 @@ TEST_F(SceneTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
   EXPECT_EQ(scene.Find("parent"), nullptr);
   EXPECT_EQ(scene.Find("child"), nullptr);
   EXPECT_EQ(scene.Objects().size(), 1u);
-  const auto count = [&](const std::string& call) { return std::count(journal.calls.begin(), journal.calls.end(), call); };
+  const auto count = [&](const std::string& call) {
+    return std::count(journal.calls.begin(), journal.calls.end(), call);
+  };
   EXPECT_EQ(count("parent.OnDestroy"), 1);
   EXPECT_EQ(count("child.OnDestroy"), 1);
 }

@@ -1,7 +1,4 @@
-#include "playfield/Game.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +7,7 @@
 
 #include "core/GameState.h"
 #include "playfield/Block.h"
+#include "playfield/Game.h"
 #include "playfield/Grid.h"
 #include "support/GameFixture.h"
 
@@ -82,8 +80,9 @@ TEST_F(GameTest, TheLastBlockEndsTheLevelPaysTheBonusAndStartsTheNextAtOnce) {
 TEST_F(GameTest, TheBombPaysTheBlocksPlainlyAndTheNextLevelComesAfterThePause) {
   state().multipliers.adBonus = 2.0f;  // income would be doubled; the bomb's payout is not income
   const std::vector<Block*> blocks = LiveBlocks();
-  const std::int64_t sum = std::accumulate(blocks.begin(), blocks.end(), std::int64_t{0},
-                                           [](std::int64_t total, const Block* block) { return total + block->hitPoints; });
+  const std::int64_t sum =
+      std::accumulate(blocks.begin(), blocks.end(), std::int64_t{0},
+                      [](std::int64_t total, const Block* block) { return total + block->hitPoints; });
   game().BlowUpLevel();
   EXPECT_EQ(state().money, sum);
   EXPECT_EQ(state().level, 1);

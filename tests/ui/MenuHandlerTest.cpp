@@ -1,5 +1,3 @@
-#include "ui/MenuHandler.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/Audio.h"
@@ -8,6 +6,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/Widgets.h"
 #include "services/AdManager.h"
+#include "ui/MenuHandler.h"
 #include "ui/SoundManager.h"
 #include "ui/SpriteButton.h"
 
@@ -63,7 +62,9 @@ class MenuHandlerTest : public ::testing::Test {
     button.active = std::string(name) + "_active";
     return button;
   }
-  static std::string Picture(const SpriteButton* button) { return button->Owner().GetComponent<platform::Image>()->picture; }
+  static std::string Picture(const SpriteButton* button) {
+    return button->Owner().GetComponent<platform::Image>()->picture;
+  }
 };
 
 TEST_F(MenuHandlerTest, ToggleTwiceOpensThenClosesWithTheOverlayAndTheSprite) {
