@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameScene.h"
+#include "app/SimulatedPlatform.h"
 #include "core/Epoch.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -23,36 +24,22 @@
 /// seconds.
 class GameFixture : public ::testing::Test {
  protected:
-  static constexpr double kStartTime = 1'800'000'000.0;  // a fixed day in 2027
-
-  platform::Log log;
-  platform::SimulatedClock clock{kStartTime};
-  platform::Random random{1234};
-  platform::Resources resources{PELLOQUAY_SOURCE_ASSETS, &log};
-  platform::SilentAudio audio;
-  platform::MainThreadQueue mainThread;
-  platform::LoggingUrlOpener links{&log};
-  platform::Platform platform{.clock = &clock,
-                              .random = &random,
-                              .log = &log,
-                              .resources = &resources,
-                              .audio = &audio,
-                              .mainThread = &mainThread,
-                              .urlOpener = &links};
+  SimulatedPlatform simulated{1234};
+  platform::Log& log = simulated.log;
+  platform::SimulatedClock& clock = simulated.clock;
+  platform::Resources& resources = simulated.resources;
+  platform::SilentAudio& audio = simulated.audio;
+  platform::LoggingUrlOpener& links = simulated.links;
+  platform::Platform& platform = simulated.platform;
   std::unique_ptr<platform::Scene> scene;
 
   void SetUp() override {
-    log.SetEchoToStderr(false);
     log.StartCapture();
-    Epoch::UseClock(&clock);
     scene = std::make_unique<platform::Scene>(platform, platform::Screen{1125, 2436});
     BuildGameScene(*scene);
     Frames(1);
   }
-  void TearDown() override {
-    scene.reset();
-    Epoch::UseClock(nullptr);
-  }
+  void TearDown() override { scene.reset(); }
 
   void Frames(int count) {
     for (int i = 0; i < count; ++i) scene->RunFrame(platform::Time::kFixedStep);

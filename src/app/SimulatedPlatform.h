@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/Epoch.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Platform.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/UrlOpener.h"
+
+/// A platform bundle with no outside world: a simulated clock on a fixed day, a seeded random,
+/// the source tree's assets, silent audio and links that are only logged. Tests and benchmarks
+/// build the real scene on it. The game's clock reads this one for as long as it lives.
+struct SimulatedPlatform {
+  static constexpr double kStartTime = 1'800'000'000.0;  // a fixed day in 2027
+
+  platform::Log log;
+  platform::SimulatedClock clock{kStartTime};
+  platform::Random random;
+  platform::Resources resources{PELLOQUAY_SOURCE_ASSETS, &log};
+  platform::SilentAudio audio;
+  platform::MainThreadQueue mainThread;
+  platform::LoggingUrlOpener links{&log};
+  platform::Platform platform{.clock = &clock,
+                              .random = &random,
+                              .log = &log,
+                              .resources = &resources,
+                              .audio = &audio,
+                              .mainThread = &mainThread,
+                              .urlOpener = &links};
+
+  explicit SimulatedPlatform(std::uint64_t seed) : random(seed) {
+    log.SetEchoToStderr(false);
+    Epoch::UseClock(&clock);
+  }
+  ~SimulatedPlatform() { Epoch::UseClock(nullptr); }
+  SimulatedPlatform(const SimulatedPlatform&) = delete;
+  SimulatedPlatform& operator=(const SimulatedPlatform&) = delete;
+};
