@@ -2,14 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "platform/Log.h"
+#include "platform/Pointer.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
-#include "platform/Widgets.h"
+#include "platform/ViewMapping.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/ViewMapping.h"
 
 namespace {
 
@@ -18,15 +17,9 @@ constexpr platform::Screen kPortrait{1125, 2436};
 constexpr float kDisplayHeightShare = 0.85f;
 constexpr int kFallbackHeight = 900;
 constexpr int kMinimumHeight = 346;
-// A press that travels further than this (canvas units) is a drag, not a tap: about a
-// fingertip's wobble on a phone.
-constexpr float kTapSlop = 30.0f;
-constexpr float kWheelStep = 120.0f;  ///< canvas units per wheel notch
 // Without vsync (the software renderer) the loop would spin as fast as it can; a phone's rate is
 // plenty.
 constexpr Uint32 kUnpacedFrameMs = 16;
-
-float Distance(platform::Vec2 a, platform::Vec2 b) { return (a - b).Length(); }
 
 }  // namespace
 
@@ -83,8 +76,8 @@ bool Window::Available() {
 }
 
 platform::Screen Window::ViewportScreen() const {
-  if (viewport_.w <= 0 || viewport_.h <= 0) return kPortrait;
-  return {viewport_.w, viewport_.h};
+  if (viewport_.width <= 0 || viewport_.height <= 0) return kPortrait;
+  return {viewport_.width, viewport_.height};
 }
 
 void Window::UpdateViewport() {
@@ -119,9 +112,9 @@ int Window::Run(platform::Scene& scene, std::function<void()> afterFrame) {
     }
 
     // A move to a display of another density changes the pixels without a resize event.
-    const SDL_Rect before = viewport_;
+    const platform::PixelRect before = viewport_;
     UpdateViewport();
-    if (!SDL_RectEquals(&before, &viewport_) && viewport_.w > 0 && viewport_.h > 0) scene.SetScreen(ViewportScreen());
+    if (before != viewport_ && viewport_.width > 0 && viewport_.height > 0) scene.SetScreen(ViewportScreen());
 
     // The frame, then the drawing.
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -139,6 +132,7 @@ int Window::Run(platform::Scene& scene, std::function<void()> afterFrame) {
 }
 
 bool Window::HandleEvent(const SDL_Event& event, platform::Scene& scene) {
+  platform::Pointer& pointer = scene.pointer();
   switch (event.type) {
     case SDL_QUIT:
       return false;
@@ -148,30 +142,32 @@ bool Window::HandleEvent(const SDL_Event& event, platform::Scene& scene) {
     // Touches also arrive as synthetic mouse events; those are skipped, the finger events count.
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-        BeginPress(MouseToPixel(event.button.x, event.button.y), scene);
+        pointer.Press(ToViewport(MouseToPixel(event.button.x, event.button.y)));
       }
       break;
     case SDL_MOUSEMOTION:
-      if (event.motion.which != SDL_TOUCH_MOUSEID) MovePress(MouseToPixel(event.motion.x, event.motion.y), scene);
+      if (event.motion.which != SDL_TOUCH_MOUSEID) {
+        pointer.Move(ToViewport(MouseToPixel(event.motion.x, event.motion.y)));
+      }
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-        EndPress(MouseToPixel(event.button.x, event.button.y), scene);
+        pointer.Release(ToViewport(MouseToPixel(event.button.x, event.button.y)));
       }
       break;
     case SDL_FINGERDOWN:
-      BeginPress(FingerToPixel(event.tfinger.x, event.tfinger.y), scene);
+      pointer.Press(ToViewport(FingerToPixel(event.tfinger.x, event.tfinger.y)));
       break;
     case SDL_FINGERMOTION:
-      MovePress(FingerToPixel(event.tfinger.x, event.tfinger.y), scene);
+      pointer.Move(ToViewport(FingerToPixel(event.tfinger.x, event.tfinger.y)));
       break;
     case SDL_FINGERUP:
-      EndPress(FingerToPixel(event.tfinger.x, event.tfinger.y), scene);
+      pointer.Release(ToViewport(FingerToPixel(event.tfinger.x, event.tfinger.y)));
       break;
     case SDL_MOUSEWHEEL: {
       const float notches =
           event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
-      Wheel(notches, MouseToPixel(event.wheel.mouseX, event.wheel.mouseY), scene);
+      pointer.Wheel(notches, ToViewport(MouseToPixel(event.wheel.mouseX, event.wheel.mouseY)));
       break;
     }
     default:
@@ -184,6 +180,8 @@ void Window::HandleWindowEvent(const SDL_WindowEvent& event, platform::Scene& sc
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
+      // The release of a press held now may never reach us.
+      scene.pointer().Cancel();
       SetPaused(true, scene);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -193,7 +191,7 @@ void Window::HandleWindowEvent(const SDL_WindowEvent& event, platform::Scene& sc
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       UpdateViewport();
       // A minimised window has no area: the scene keeps the last screen it could lay out.
-      if (viewport_.w > 0 && viewport_.h > 0) scene.SetScreen(ViewportScreen());
+      if (viewport_.width > 0 && viewport_.height > 0) scene.SetScreen(ViewportScreen());
       break;
     default:
       break;
@@ -205,60 +203,6 @@ void Window::SetPaused(bool paused, platform::Scene& scene) {
   if (paused == paused_) return;
   paused_ = paused;
   scene.Pause(paused);
-}
-
-void Window::BeginPress(platform::Vec2 pixel, platform::Scene& scene) {
-  press_.reset();
-  if (!platform::ViewMapping{viewport_}.ContainsOutputPixel(pixel.x, pixel.y)) return;
-  press_ = Press{pixel, pixel, ListAt(pixel, scene), false};
-}
-
-void Window::MovePress(platform::Vec2 pixel, platform::Scene& scene) {
-  if (!press_) return;
-  const float unitsPerPixel = CanvasUnitsPerPixel();
-  if (Distance(press_->start, pixel) * unitsPerPixel > kTapSlop) press_->dragged = true;
-  const float movedUp = press_->last.y - pixel.y;
-  press_->last = pixel;
-
-  // The list may have gone since the press began (destroyed at the end of a frame): only a list
-  // still in the scene is scrolled, and the content follows the finger.
-  if (press_->list == nullptr) return;
-  for (platform::ListLayout* list : scene.FindComponents<platform::ListLayout>()) {
-    if (list == press_->list) list->ScrollBy(movedUp * unitsPerPixel);
-  }
-}
-
-void Window::EndPress(platform::Vec2 pixel, platform::Scene& scene) {
-  if (!press_) return;
-  const bool tap = !press_->dragged && Distance(press_->start, pixel) * CanvasUnitsPerPixel() <= kTapSlop;
-  press_.reset();
-  if (tap) Tap(pixel, scene);
-}
-
-void Window::Tap(platform::Vec2 pixel, platform::Scene& scene) {
-  const platform::ViewMapping mapping{viewport_};
-  if (!mapping.ContainsOutputPixel(pixel.x, pixel.y)) return;
-  // The interface first: a button, or a panel over the field, takes the tap.
-  const platform::Canvas* canvas = scene.FindComponent<platform::Canvas>();
-  if (canvas != nullptr && canvas->Click(mapping.OutputPixelToCanvas(pixel.x, pixel.y))) return;
-  scene.TapWorld(mapping.OutputPixelToWorld(pixel.x, pixel.y));
-}
-
-void Window::Wheel(float notches, platform::Vec2 pixel, platform::Scene& scene) {
-  // The wheel turned away from the player shows what is above: the scroll goes back.
-  if (platform::ListLayout* list = ListAt(pixel, scene)) list->ScrollBy(-notches * kWheelStep);
-}
-
-platform::ListLayout* Window::ListAt(platform::Vec2 pixel, platform::Scene& scene) const {
-  const platform::Canvas* canvas = scene.FindComponent<platform::Canvas>();
-  if (canvas == nullptr) return nullptr;
-  const platform::Vec2 point = platform::ViewMapping{viewport_}.OutputPixelToCanvas(pixel.x, pixel.y);
-  // The latest list made is the one on top (a panel opened over another).
-  const std::vector<platform::ListLayout*> lists = scene.FindComponents<platform::ListLayout>();
-  for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
-    if ((*list)->enabled && canvas->RectOf((*list)->Owner()).Contains(point)) return *list;
-  }
-  return nullptr;
 }
 
 platform::Vec2 Window::MouseToPixel(int x, int y) const {
@@ -281,7 +225,6 @@ platform::Vec2 Window::FingerToPixel(float x, float y) const {
   return {x * static_cast<float>(outputWidth), y * static_cast<float>(outputHeight)};
 }
 
-float Window::CanvasUnitsPerPixel() const {
-  if (viewport_.w <= 0) return 1.0f;
-  return platform::Canvas::kReferenceWidth / static_cast<float>(viewport_.w);
+platform::Vec2 Window::ToViewport(platform::Vec2 outputPixel) const {
+  return platform::ViewMapping{viewport_}.OutputToScreen(outputPixel);
 }

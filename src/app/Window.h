@@ -3,21 +3,20 @@
 #include <SDL.h>
 
 #include <functional>
-#include <optional>
 
 #include "platform/Math.h"
 #include "platform/Platform.h"
+#include "platform/ViewMapping.h"
 
 namespace platform {
-class ListLayout;
 class Scene;
 }  // namespace platform
 
 /// The desktop front-end: a resizable, high-DPI portrait window titled "Pelloquay" with the game
-/// letterboxed in it, and the loop that feeds it input and draws it. Clicks and touches go to the
-/// interface first and to the field when the interface does not take them; the wheel and vertical
-/// drags scroll the list under the pointer. Losing focus or being minimised pauses the scene once
-/// and regaining it resumes it once; the game keeps running meanwhile.
+/// letterboxed in it, and the loop that feeds it input and draws it. The mouse, fingers and wheel
+/// become events of the scene's pointer, in pixels of the viewport; what a press means is the
+/// pointer's business. Losing focus or being minimised pauses the scene once and regaining it
+/// resumes it once; the game keeps running meanwhile.
 ///
 /// One window per process: it starts SDL's video subsystem and stops it when destroyed. When no
 /// window can be opened, `Run` says why on stderr and returns 1.
@@ -40,35 +39,21 @@ class Window {
   int Run(platform::Scene& scene, std::function<void()> afterFrame = {});
 
  private:
-  /// A press that may still become a tap, or a drag of the list it started on.
-  struct Press {
-    platform::Vec2 start;  ///< output pixels
-    platform::Vec2 last;
-    platform::ListLayout* list = nullptr;
-    bool dragged = false;
-  };
-
   void UpdateViewport();
   /// Handles one event; returns false when the player asked to quit.
   bool HandleEvent(const SDL_Event& event, platform::Scene& scene);
   void HandleWindowEvent(const SDL_WindowEvent& event, platform::Scene& scene);
-  void BeginPress(platform::Vec2 pixel, platform::Scene& scene);
-  void MovePress(platform::Vec2 pixel, platform::Scene& scene);
-  void EndPress(platform::Vec2 pixel, platform::Scene& scene);
-  void Tap(platform::Vec2 pixel, platform::Scene& scene);
-  void Wheel(float notches, platform::Vec2 pixel, platform::Scene& scene);
   void SetPaused(bool paused, platform::Scene& scene);
   /// Window coordinates (points) to output pixels: they differ on a high-DPI display.
   platform::Vec2 MouseToPixel(int x, int y) const;
   platform::Vec2 FingerToPixel(float x, float y) const;
-  platform::ListLayout* ListAt(platform::Vec2 pixel, platform::Scene& scene) const;
-  float CanvasUnitsPerPixel() const;
+  /// Output pixels to pixels of the game's viewport, which is what the pointer takes.
+  platform::Vec2 ToViewport(platform::Vec2 outputPixel) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool videoStarted_ = false;
   bool vsync_ = false;
-  SDL_Rect viewport_{0, 0, 0, 0};
-  std::optional<Press> press_;
+  platform::PixelRect viewport_{0, 0, 0, 0};
   bool paused_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Platform.h"
+#include "platform/Pointer.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
 
@@ -90,6 +91,9 @@ class Scene {
   // Input and application events, from the front-end.
   /// A tap at a world point: the topmost collider under it gets `OnTap`. Returns whether one did.
   bool TapWorld(Vec2 worldPoint);
+  /// The player's pointer: front-ends and tests feed it presses in screen pixels and it decides
+  /// taps and scrolls. One per scene, so a press never outlives the objects it may touch.
+  Pointer& pointer() { return pointer_; }
   void Pause(bool paused);
   void Quit();
 
@@ -134,6 +138,7 @@ class Scene {
   std::uint64_t nextId_ = 1;
   int loadDepth_ = 0;
   int buildDepth_ = 0;
+  Pointer pointer_{*this};
 };
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "platform/ViewMapping.h"
+#include "platform/Widgets.h"
 #include "playfield/Block.h"
 #include "playfield/Grid.h"
 #include "playfield/PixelRows.h"
@@ -56,7 +58,7 @@ Game::Measures Game::Measure() const {
   Measures m;
   m.w = static_cast<float>(screen.width);
   m.h = static_cast<float>(screen.height);
-  m.s = m.w / kReferenceWidth;
+  m.s = m.w / platform::Canvas::kReferenceWidth;
   m.top = topPanel != nullptr ? topPanel->rect.sizeDelta.y : 0.0f;
   m.bottom = bottomPanel != nullptr ? bottomPanel->rect.sizeDelta.y : 0.0f;
   return m;
@@ -64,8 +66,9 @@ Game::Measures Game::Measure() const {
 
 void Game::SetSizes() {
   const Measures m = Measure();
-  screenWidthInUnits = m.w / m.h * 20.0f;
-  heightInUnits = ((m.h - m.s * m.bottom) - m.s * m.top) / m.h * 20.0f;
+  constexpr float kCameraHeight = platform::ViewMapping::kCameraHeight;
+  screenWidthInUnits = m.w / m.h * kCameraHeight;
+  heightInUnits = ((m.h - m.s * m.bottom) - m.s * m.top) / m.h * kCameraHeight;
   blockUnit = heightInUnits / gridSizeY;
 
   Owner().rect.sizeDelta = {screenWidthInUnits, heightInUnits};
@@ -78,12 +81,14 @@ void Game::SetSizes() {
 
 void Game::AddWalls() {
   const Measures m = Measure();
+  constexpr float kCameraHeight = platform::ViewMapping::kCameraHeight;
+  constexpr float kHalfCameraHeight = kCameraHeight / 2.0f;
   // Each wall's inner face lies on an edge of the field.
   const struct {
     platform::Vec3 at;
     platform::Vec2 size;
-  } walls[] = {{{0.0f, -((m.s * m.bottom / m.h) * -20.0f + 10.0f + 0.5f), 1.0f}, {15.0f, 1.0f}},
-               {{0.0f, 10.0f - (m.s * m.top / m.h) * 20.0f + 0.5f, 1.0f}, {15.0f, 1.0f}},
+  } walls[] = {{{0.0f, -((m.s * m.bottom / m.h) * -kCameraHeight + kHalfCameraHeight + 0.5f), 1.0f}, {15.0f, 1.0f}},
+               {{0.0f, kHalfCameraHeight - (m.s * m.top / m.h) * kCameraHeight + 0.5f, 1.0f}, {15.0f, 1.0f}},
                {{screenWidthInUnits * -0.5f - 0.5f, 0.0f, 1.0f}, {1.0f, 16.0f}},
                {{screenWidthInUnits * 0.5f + 0.5f, 0.0f, 1.0f}, {1.0f, 16.0f}}};
   for (const auto& wall : walls) {

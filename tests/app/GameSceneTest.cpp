@@ -113,7 +113,7 @@ TEST_F(GameSceneTest, TappingABlockUntilItBreaksPaysItsHitPointsIntoTheHeader) {
   const platform::Vec3 corner = block->Owner().Position();
   const platform::Vec2 centre{corner.x + unit / 2, corner.y + unit / 2};
   const int hitPoints = block->hitPoints;
-  for (int tap = 0; tap < hitPoints; ++tap) EXPECT_TRUE(scene->TapWorld(centre));
+  for (int tap = 0; tap < hitPoints; ++tap) EXPECT_EQ(TapField(centre), platform::TapOutcome::Field);
   EXPECT_TRUE(block->destroyed);
   EXPECT_EQ(GameState::current->money, hitPoints);
   EXPECT_EQ(TextOf("money"), "$" + std::to_string(hitPoints));

@@ -13,15 +13,18 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/Pointer.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/UrlOpener.h"
+#include "platform/ViewMapping.h"
 #include "platform/Widgets.h"
 
 /// The real game scene, built headless with a simulated clock, a fixed random seed, silent audio
-/// and a captured log, driven the way a player drives it: press the button named "…", advance N
-/// seconds.
+/// and a captured log, driven the way a player drives it: press the button named "…", tap a block,
+/// drag a list, advance N seconds. Every press goes through the scene's pointer in screen pixels,
+/// as the window's do.
 class GameFixture : public ::testing::Test {
  protected:
   SimulatedPlatform simulated{1234};
@@ -54,14 +57,32 @@ class GameFixture : public ::testing::Test {
     throw std::runtime_error("no object named " + name);
   }
   bool Shown(const std::string& name) { return Object(name).ActiveInHierarchy(); }
-  /// Taps the centre of the named widget, through the canvas's own hit test.
+  /// The screen pixel under a canvas point (1125 units wide, y down) or a world point.
+  platform::Vec2 PixelAt(platform::Vec2 canvasPoint) const { return Mapping().CanvasToScreen(canvasPoint); }
+  platform::Vec2 PixelAtWorld(platform::Vec2 worldPoint) const { return Mapping().WorldToScreen(worldPoint); }
+  /// Taps the centre of the widget; returns whether the interface took the tap.
   bool Press(platform::GameObject& widget) {
-    auto* canvas = scene->FindComponent<platform::Canvas>();
-    const platform::Rect rect = canvas->RectOf(widget);
-    return canvas->Click({rect.x + rect.width / 2, rect.y + rect.height / 2});
+    const platform::Rect rect = scene->FindComponent<platform::Canvas>()->RectOf(widget);
+    return PressAt({rect.x + rect.width / 2, rect.y + rect.height / 2});
   }
   bool Press(const std::string& name) { return Press(Object(name)); }
-  /// Taps a point of the canvas (1125 units wide, y down).
-  bool PressAt(platform::Vec2 canvasPoint) { return scene->FindComponent<platform::Canvas>()->Click(canvasPoint); }
+  /// Taps a point of the canvas; returns whether the interface took the tap.
+  bool PressAt(platform::Vec2 canvasPoint) {
+    return scene->pointer().Tap(PixelAt(canvasPoint)) == platform::TapOutcome::Interface;
+  }
+  /// Taps a world point (a block's middle, say): the interface still hears it first.
+  platform::TapOutcome TapField(platform::Vec2 worldPoint) { return scene->pointer().Tap(PixelAtWorld(worldPoint)); }
+  /// Presses at one canvas point, moves to another in `steps` even moves and releases there.
+  platform::TapOutcome Drag(platform::Vec2 fromCanvas, platform::Vec2 toCanvas, int steps = 8) {
+    platform::Pointer& pointer = scene->pointer();
+    pointer.Press(PixelAt(fromCanvas));
+    for (int step = 1; step <= steps; ++step) {
+      const float along = static_cast<float>(step) / static_cast<float>(steps);
+      pointer.Move(PixelAt(fromCanvas + (toCanvas - fromCanvas) * along));
+    }
+    return pointer.Release(PixelAt(toCanvas));
+  }
   std::string TextOf(const std::string& name) { return Object(name).GetComponent<platform::Text>()->text; }
+  /// The camera mapping of the scene's screen, as the pointer uses it.
+  platform::ViewMapping Mapping() const { return platform::ViewMapping::ForScreen(scene->screen()); }
 };

@@ -4,17 +4,17 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/ViewMapping.h"
 #include "platform/WidgetLayout.h"
 #include "platform/Widgets.h"
+#include "platform/sdl/SdlTypes.h"
 #include "platform/sdl/Shapes.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/TextureCache.h"
-#include "platform/sdl/ViewMapping.h"
 
 namespace platform {
 
 namespace {
-
 
 /// A button the player cannot press reads as switched off: darker and partly see-through.
 Color Dimmed(Color color) { return {color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a * 0.7f}; }
@@ -49,7 +49,7 @@ void CanvasPainter::Draw(const Canvas& canvas) {
 
 void CanvasPainter::DrawWidget(const Canvas& canvas, const GameObject& widget) {
   if (!widget.ActiveSelf() || widget.IsDestroyed()) return;
-  const SDL_FRect box = mapping_.CanvasToViewport(canvas.RectOf(widget));
+  const SDL_FRect box = ToSdlRect(mapping_.CanvasToScreen(canvas.RectOf(widget)));
 
   DrawImage(widget, box);
   DrawSlider(widget, box);

@@ -8,9 +8,9 @@
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/ViewMapping.h"
 #include "platform/sdl/SdlLibraries.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/ViewMapping.h"
 
 namespace platform {
 

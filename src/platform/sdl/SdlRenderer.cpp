@@ -8,7 +8,7 @@
 #include "platform/Sprite.h"
 #include "platform/Widgets.h"
 #include "platform/sdl/CanvasPainter.h"
-#include "platform/sdl/ViewMapping.h"
+#include "platform/sdl/SdlTypes.h"
 
 namespace platform {
 
@@ -18,13 +18,12 @@ namespace {
 constexpr float kLabelWidthFraction = 0.9f;
 constexpr int kSmallestLabelPixels = 4;
 
-
 /// Whether a shape of this size at this centre could touch the viewport at all.
 bool MayBeVisible(SDL_FPoint centre, float width, float height, const ViewMapping& mapping) {
   const float reach = std::max(width, height);
   return centre.x + reach >= 0.0f && centre.y + reach >= 0.0f &&
-         centre.x - reach <= static_cast<float>(mapping.viewport.w) &&
-         centre.y - reach <= static_cast<float>(mapping.viewport.h);
+         centre.x - reach <= static_cast<float>(mapping.viewport.width) &&
+         centre.y - reach <= static_cast<float>(mapping.viewport.height);
 }
 
 }  // namespace
@@ -37,18 +36,19 @@ void SdlRenderer::ForgetTextures() {
   pictures_.Clear();
 }
 
-void SdlRenderer::Draw(const Scene& scene, SDL_Rect viewport) {
+void SdlRenderer::Draw(const Scene& scene, PixelRect viewport) {
   // The letterbox: a clear covers the whole target whatever the viewport says.
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (viewport.w <= 0 || viewport.h <= 0) return;
+  if (viewport.width <= 0 || viewport.height <= 0) return;
 
   // From here on everything is in viewport pixels, and nothing spills into the letterbox.
-  SDL_RenderSetViewport(renderer_, &viewport);
+  const SDL_Rect sdlViewport = ToSdlRect(viewport);
+  SDL_RenderSetViewport(renderer_, &sdlViewport);
   const ViewMapping mapping{viewport};
-  shapes_.FillRect({0.0f, 0.0f, static_cast<float>(viewport.w), static_cast<float>(viewport.h)},
+  shapes_.FillRect({0.0f, 0.0f, static_cast<float>(viewport.width), static_cast<float>(viewport.height)},
                    ToSdlColor(kBackground));
 
   // The world, then the interface over it.
@@ -85,8 +85,8 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const ViewMapping& mapping) {
   const float width = std::fabs(sprite.size.x * scale.x) * ppu;
   const float height = std::fabs(sprite.size.y * scale.y) * ppu;
   const Vec2 position = object.Position().XY();
-  const SDL_FPoint centre =
-      mapping.WorldToViewport({position.x + sprite.offset.x * scale.x, position.y + sprite.offset.y * scale.y});
+  const SDL_FPoint centre = ToSdlPoint(
+      mapping.WorldToScreen({position.x + sprite.offset.x * scale.x, position.y + sprite.offset.y * scale.y}));
   if (!(width > 0.0f && height > 0.0f) || !MayBeVisible(centre, width, height, mapping)) return;
   const float degrees = object.localRotation;
   const SDL_Color color = ToSdlColor(sprite.color);
@@ -126,7 +126,7 @@ void SdlRenderer::DrawBursts(const Scene& scene, const ViewMapping& mapping) {
     if (color.a == 0) continue;
     const Vec2 origin = object->Position().XY();
     for (const ParticleBurst::Particle& particle : burst->Particles()) {
-      const SDL_FPoint centre = mapping.WorldToViewport(origin + particle.offset);
+      const SDL_FPoint centre = ToSdlPoint(mapping.WorldToScreen(origin + particle.offset));
       const float side = particle.size * ppu;
       shapes_.FillRect({centre.x - side / 2, centre.y - side / 2, side, side}, color);
     }

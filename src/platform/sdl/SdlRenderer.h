@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/ViewMapping.h"
 #include "platform/sdl/Shapes.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/TextureCache.h"
@@ -16,7 +17,6 @@ class Log;
 class Resources;
 class Scene;
 class Sprite;
-struct ViewMapping;
 
 /// Draws a scene into an SDL renderer: the letterbox black, the viewport dark, then the world
 /// (sprites by order and creation, then particle bursts) through a camera 20 units tall, then the
@@ -37,7 +37,7 @@ class SdlRenderer {
 
   /// Draws one frame with the game in `viewport` (pixels of the render target). Leaves the
   /// renderer's viewport and clip rectangle reset; presenting is the caller's business.
-  void Draw(const Scene& scene, SDL_Rect viewport);
+  void Draw(const Scene& scene, PixelRect viewport);
 
   /// Drops every cached texture: after the renderer reports its textures lost (a device reset).
   void ForgetTextures();
