@@ -72,6 +72,20 @@ TEST_F(GameSceneTest, ABoostIsBoughtFromItsRowOnceItIsAffordable) {
   EXPECT_EQ(TextOf("money"), "$100");
 }
 
+TEST_F(GameSceneTest, ADragAcrossAnAffordableBoostBuysNothing) {
+  Press("boosts_button");
+  GameEvents::current->ChangeMoney(600, false);
+  BoostRow& tap = *BoostRows()[0];
+  ASSERT_TRUE(tap.button->interactable);
+
+  const platform::Vec2 centre = CentreOf(tap.button->Owner());
+  // Released still on the row, but it travelled past the slop: a scroll, not a purchase.
+  EXPECT_EQ(Drag(centre, {centre.x, centre.y - 60.0f}), platform::TapOutcome::None);
+  EXPECT_EQ(GameState::current->money, 600);
+  EXPECT_EQ(tap.level->text, "LVL. 0");
+  EXPECT_TRUE(Shown("boosts_panel"));
+}
+
 TEST_F(GameSceneTest, GemBoostsFollowTheGemBalance) {
   Press("boosts_button");
   BoostRow& gemChance = *BoostRows()[1];

@@ -60,11 +60,13 @@ class GameFixture : public ::testing::Test {
   /// The screen pixel under a canvas point (1125 units wide, y down) or a world point.
   platform::Vec2 PixelAt(platform::Vec2 canvasPoint) const { return Mapping().CanvasToScreen(canvasPoint); }
   platform::Vec2 PixelAtWorld(platform::Vec2 worldPoint) const { return Mapping().WorldToScreen(worldPoint); }
-  /// Taps the centre of the widget; returns whether the interface took the tap.
-  bool Press(platform::GameObject& widget) {
+  /// The middle of the widget as laid out, in canvas units.
+  platform::Vec2 CentreOf(const platform::GameObject& widget) const {
     const platform::Rect rect = scene->FindComponent<platform::Canvas>()->RectOf(widget);
-    return PressAt({rect.x + rect.width / 2, rect.y + rect.height / 2});
+    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
   }
+  /// Taps the centre of the widget; returns whether the interface took the tap.
+  bool Press(const platform::GameObject& widget) { return PressAt(CentreOf(widget)); }
   bool Press(const std::string& name) { return Press(Object(name)); }
   /// Taps a point of the canvas; returns whether the interface took the tap.
   bool PressAt(platform::Vec2 canvasPoint) {
