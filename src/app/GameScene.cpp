@@ -3,6 +3,7 @@
 #include "app/BoostsPanelView.h"
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
+#include "app/RequiredComponents.h"
 #include "app/WidgetKit.h"
 #include "core/BallList.h"
 #include "core/GameEvents.h"
@@ -180,4 +181,5 @@ void BuildGameScene(platform::Scene& scene) {
   // The play field between the header and the bar.
   BuildField(scene, *header.root, *bar.root);
   scene.EndLoad();
+  RequireGameComponents(scene);
 }

@@ -1,11 +1,13 @@
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "app/CommandLine.h"
 #include "app/GameScene.h"
 #include "app/Headless.h"
 #include "app/PlatformBundle.h"
+#include "app/RequiredComponents.h"
 #include "app/Window.h"
 #include "platform/Scene.h"
 #include "platform/sdl/Screenshot.h"
@@ -43,9 +45,16 @@ int main(int argc, char** argv) {
   if (!options.headless && !Window::Available()) {
     std::fprintf(stderr, "No display found: playing headless instead (use --screenshot to see the last frame).\n");
   }
-  if (options.headless || !Window::Available()) {
-    PlatformBundle bundle(options, PlatformBundle::Mode::Headless, ExecutableDir());
-    return RunHeadless(options, bundle);
+  try {
+    if (options.headless || !Window::Available()) {
+      PlatformBundle bundle(options, PlatformBundle::Mode::Headless, ExecutableDir());
+      return RunHeadless(options, bundle);
+    }
+    return RunWindowed(options);
+  } catch (const MissingComponentError& error) {
+    // The check has logged it; the terminal shows the log unless --quiet, and the reason a game
+    // will not start must be seen either way.
+    if (options.quiet) std::fprintf(stderr, "%s\n", error.what());
+    return 1;
   }
-  return RunWindowed(options);
 }

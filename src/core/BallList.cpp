@@ -8,8 +8,6 @@
 #include "core/Rounding.h"
 #include "progression/PrestigeManager.h"
 
-BallList* BallList::current = nullptr;
-
 namespace {
 
 /// What an unknown kind costs: more than any balance, so nothing of it can be bought.
@@ -30,12 +28,6 @@ std::int64_t Price(float multiplier, std::int64_t rosterPrice, const std::string
 }  // namespace
 
 BallList::BallList() : kinds{"basic", "sniper", "scatter", "ping_pong", "wrecking"} {}
-
-void BallList::Awake() { current = this; }
-
-void BallList::OnDestroy() {
-  if (current == this) current = nullptr;
-}
 
 std::int64_t BallList::GetBallCost(const std::string& kind) {
   const BallInfo* ball = Entry(kind);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "core/Singleton.h"
 
 /// The ball shop. For now it holds the list of ball kinds and the five lookups that turn a roster
 /// entry into the prices the player pays and the stats the balls use; its screen comes later.
@@ -14,17 +14,12 @@
 /// without a shop in the scene. They are computed anew at every call, so an upgrade or a perk acts
 /// at once on balls already in play. A kind missing from the roster is logged; its prices are
 /// never affordable and its stats are 0.
-class BallList : public platform::Component {
+class BallList : public Singleton<BallList> {
  public:
-  static BallList* current;
-
   /// Every ball kind, in the order the shop offers them; the blocks also tell balls by these tags.
   std::vector<std::string> kinds;
 
   BallList();
-
-  void Awake() override;
-  void OnDestroy() override;
 
   /// Prices of the next ball and the next upgrades: the roster price times its multiplier and
   /// the matching cost prestige perk, rounded, and never below 1.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/EventChannel.h"
-#include "platform/Component.h"
+#include "core/Singleton.h"
 
 /// The game's event bus: parts announce changes of money, gems and the ball roster here without
 /// knowing who reacts. During play money and gems change only through this bus; the game state's
@@ -18,11 +18,9 @@
 /// Subscribers register in their `Start`, after every `Awake`; the order of a channel's handlers is
 /// the order in which their start steps run, so the scene starts the game state first (the other
 /// handlers read the balances it has just updated). Main thread only.
-class GameEvents : public platform::Component {
+class GameEvents : public Singleton<GameEvents> {
  public:
-  /// The bus, registered by its `Awake`; nullptr before that and once that bus is destroyed. The
-  /// scene assembly marks the bus's object to survive a scene replacement.
-  static GameEvents* current;
+  // `current` is the bus; the scene assembly marks the bus's object to survive a scene replacement.
 
   // Kinds are the ball kind strings ("basic", "sniper", ...). Money and gem changes are signed
   // deltas: positive for gains, negative for spending.
@@ -35,11 +33,6 @@ class GameEvents : public platform::Component {
   EventChannel<const std::string&> onBallUnlocked;
   EventChannel<std::int32_t> onGemsChange;
   EventChannel<> onAdWatch;
-
-  GameEvents() = default;
-  ~GameEvents() override;
-
-  void Awake() override;
 
   void BallSpeedIncreased(const std::string& kind) { onBallSpeedIncreased.Raise(kind); }
   void IncreaseNumberOfBalls(const std::string& kind) { onNumberOfBallsIncreased.Raise(kind); }

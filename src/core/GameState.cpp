@@ -9,8 +9,6 @@
 #include "core/NumberFormatter.h"
 #include "core/Rounding.h"
 #include "persistence/SaveManager.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
 #include "platform/Widgets.h"
 #include "playfield/Game.h"
 #include "progression/BoostManager.h"
@@ -21,8 +19,6 @@
 #include "rewards/IncomeBoost.h"
 #include "rewards/OfflineEarnings.h"
 #include "ui/Toast.h"
-
-GameState* GameState::current = nullptr;
 
 namespace {
 
@@ -46,7 +42,6 @@ OrderedMap<std::string, BallInfo> GameState::NewRoster() {
 }
 
 void GameState::Awake() {
-  current = this;
   lastGainsCheck = Epoch::Current();
   multipliers = Multipliers(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f);
 }
@@ -59,7 +54,6 @@ void GameState::OnDestroy() {
     bus_->onGemsChange.Unsubscribe(gemsSubscription_);
   }
   bus_ = nullptr;
-  if (current == this) current = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -313,8 +307,4 @@ void GameState::Reset() {
   if (Game::current != nullptr) Game::current->StartLevel();
   if (SaveManager::current != nullptr) SaveManager::current->SaveGameState();
   UpdateBallCountText();
-}
-
-void GameState::Warn(const std::string& message) const {
-  if (platform::Log* log = GetPlatform().log) log->Warning(message);
 }

@@ -10,6 +10,7 @@
 #include "core/EventChannel.h"
 #include "core/Multipliers.h"
 #include "core/OrderedMap.h"
+#include "core/Singleton.h"
 #include "platform/Component.h"
 
 namespace platform {
@@ -29,10 +30,8 @@ class GameEvents;
 /// save, drawing every panel) and subscribes its bus handlers ahead of the other parts', whose
 /// handlers then read the balances this one has just updated. The widget pointers are set by the
 /// scene assembly and may be null; a null widget is simply not written. Main thread only.
-class GameState : public platform::Component {
+class GameState : public Singleton<GameState> {
  public:
-  static GameState* current;
-
   platform::Text* moneyText = nullptr;
   platform::Text* moneyPerSecText = nullptr;
   platform::Text* levelText = nullptr;
@@ -127,7 +126,6 @@ class GameState : public platform::Component {
   /// Closes the income window when income arrives and at least 5 seconds have passed.
   void MeasureIncomeRate();
   void ClearField();
-  void Warn(const std::string& message) const;
 
   GameEvents* bus_ = nullptr;  ///< the bus subscribed to in `Start`
   Subscription ballsSubscription_;

@@ -5,16 +5,6 @@
 #include "core/BallList.h"
 #include "core/GameEvents.h"
 #include "core/GameState.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-
-PurchaseHandler* PurchaseHandler::current = nullptr;
-
-void PurchaseHandler::Awake() { current = this; }
-
-void PurchaseHandler::OnDestroy() {
-  if (current == this) current = nullptr;
-}
 
 bool PurchaseHandler::CanTrade(const std::string& kind) const {
   if (GameState::current == nullptr || GameEvents::current == nullptr) {
@@ -52,8 +42,4 @@ void PurchaseHandler::BuyPower(const std::string& kind) {
   if (price > GameState::current->money) return;
   GameState::current->IncreaseBallPower(kind);
   GameEvents::current->ChangeMoney(-price, false);
-}
-
-void PurchaseHandler::Warn(const std::string& message) const {
-  if (platform::Log* log = GetPlatform().log) log->Warning(message);
 }

@@ -2,19 +2,14 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "core/Singleton.h"
 
 /// Carries out the purchases that the shop rows' buttons ask for: a ball, a speed upgrade or a
 /// power upgrade of a kind. Each takes the price shown before the purchase changes the roster,
 /// and does nothing (silently) when the player cannot afford it or, for a ball, is at the ball
 /// limit. Needs `GameState::current` and `GameEvents::current`; nothing from its own scene.
-class PurchaseHandler : public platform::Component {
+class PurchaseHandler : public Singleton<PurchaseHandler> {
  public:
-  static PurchaseHandler* current;
-
-  void Awake() override;
-  void OnDestroy() override;
-
   void BuyBall(const std::string& kind);
   void BuySpeed(const std::string& kind);
   void BuyPower(const std::string& kind);
@@ -23,5 +18,4 @@ class PurchaseHandler : public platform::Component {
   /// Whether a purchase of the kind can be attempted at all; logs why not (no game state, no
   /// bus, a kind the roster does not have).
   bool CanTrade(const std::string& kind) const;
-  void Warn(const std::string& message) const;
 };

@@ -1,6 +1,7 @@
 #include "platform/Component.h"
 
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 
 namespace platform {
@@ -15,6 +16,11 @@ void Component::StartRoutine(Routine routine) { GetScene().routines().Start(this
 
 void Component::StopAllRoutines() {
   if (owner_ != nullptr) GetScene().routines().StopAll(this);
+}
+
+void Component::Warn(std::string_view message) const {
+  if (owner_ == nullptr) return;
+  if (Log* log = GetPlatform().log) log->Warning(message);
 }
 
 }  // namespace platform

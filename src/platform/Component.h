@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/Math.h"
 #include "platform/Routine.h"
 
@@ -56,11 +58,22 @@ class Component {
   /// Stops every routine this component started; a routine may stop its own component's.
   void StopAllRoutines();
 
+  /// Writes a warning to the platform's log; without a log (a bare test scene) or an object it is
+  /// dropped. Public so that engine code acting for a component (the physics world checking a
+  /// body's settings) can warn in its name.
+  void Warn(std::string_view message) const;
+
   bool enabled = true;
 
  private:
   friend class GameObject;
   friend class Scene;
+  /// For a base class whose work must not hang on its subclasses calling it back: `OnAttach` runs
+  /// as soon as the component is added to its object, before any `Awake`, and `OnDetach` right
+  /// after its `OnDestroy`. Such a base overrides both `final`, leaving the ordinary hooks to its
+  /// subclasses.
+  virtual void OnAttach() {}
+  virtual void OnDetach() {}
   GameObject* owner_ = nullptr;
   bool awake_ = false;
   bool started_ = false;

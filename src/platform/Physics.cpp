@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 
@@ -25,10 +24,9 @@ constexpr float kMinExtent = b2_linearSlop;
 
 bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-void Warn(const Component& component, std::string_view text) {
-  if (Log* log = component.GetPlatform().log) {
-    log->Warning(fmt::format("physics body on '{}': {}", component.Owner().name, text));
-  }
+/// A body's warnings name its object: a template's bad setting shows up on many objects.
+void WarnOn(const Body& body, std::string_view text) {
+  body.Warn(fmt::format("physics body on '{}': {}", body.Owner().name, text));
 }
 
 Body* BodyOf(b2Body* body) { return reinterpret_cast<Body*>(body->GetUserData().pointer); }
@@ -68,12 +66,12 @@ void AttachCollider(const Body& owner, b2Body& body, Vec2 scale) {
 void CheckSettings(Body& owner) {
   if (owner.shape == Body::Shape::Box &&
       !(owner.boxSize.x > 0.0f && owner.boxSize.y > 0.0f && IsFinite(owner.boxSize))) {
-    Warn(owner,
-         fmt::format("box size {}x{} is not positive; using the smallest box", owner.boxSize.x, owner.boxSize.y));
+    WarnOn(owner,
+           fmt::format("box size {}x{} is not positive; using the smallest box", owner.boxSize.x, owner.boxSize.y));
     owner.boxSize = {kMinExtent * 2.0f, kMinExtent * 2.0f};
   }
   if (owner.shape == Body::Shape::Circle && !(owner.radius > 0.0f && std::isfinite(owner.radius))) {
-    Warn(owner, fmt::format("radius {} is not positive; using the smallest circle", owner.radius));
+    WarnOn(owner, fmt::format("radius {} is not positive; using the smallest circle", owner.radius));
     owner.radius = kMinExtent;
   }
 }
@@ -226,13 +224,13 @@ std::size_t PhysicsWorld::BodyCount() const { return static_cast<std::size_t>(wo
 
 b2Body* PhysicsWorld::CreateBody(Body& owner) {
   if (LayerIndex(owner.layer) >= kLayerCount) {
-    Warn(owner, fmt::format("unknown layer {}; using the default layer", static_cast<int>(owner.layer)));
+    WarnOn(owner, fmt::format("unknown layer {}; using the default layer", static_cast<int>(owner.layer)));
     owner.layer = Layer::Default;
   }
   GameObject& object = owner.Owner();
   Vec2 position = object.Position().XY();
   if (!IsFinite(position)) {
-    Warn(owner, "the object's position is not a number; the body starts at the origin");
+    WarnOn(owner, "the object's position is not a number; the body starts at the origin");
     position = {};
   }
   Vec2 scale = ScaleOf(object);
@@ -289,7 +287,7 @@ Body& Body::AddCircle(GameObject& object, float radius, Layer layer) {
 void Body::Awake() {
   if (body_ != nullptr) return;
   if (Owner().body != nullptr && Owner().body != this) {
-    Warn(*this, "the object already has a body; this second one takes no part in the physics");
+    WarnOn(*this, "the object already has a body; this second one takes no part in the physics");
     return;
   }
   CheckSettings(*this);
@@ -313,7 +311,7 @@ Vec2 Body::Velocity() const {
 void Body::SetVelocity(Vec2 velocity) {
   if (body_ == nullptr) return;
   if (!IsFinite(velocity)) {
-    Warn(*this, "a velocity that is not a number was ignored");
+    WarnOn(*this, "a velocity that is not a number was ignored");
     return;
   }
   body_->SetLinearVelocity({velocity.x, velocity.y});
@@ -327,7 +325,7 @@ Vec2 Body::Position() const {
 
 void Body::Teleport(Vec2 worldPosition) {
   if (!IsFinite(worldPosition)) {
-    Warn(*this, "a teleport to a position that is not a number was ignored");
+    WarnOn(*this, "a teleport to a position that is not a number was ignored");
     return;
   }
   GameObject& object = Owner();

@@ -26,7 +26,10 @@ Scene::~Scene() {
   // Routines first: their frames may hold pointers into the components about to go.
   routines_.Clear();
   for (const auto& object : objects_) {
-    for (const auto& component : object->components_) component->OnDestroy();
+    for (const auto& component : object->components_) {
+      component->OnDestroy();
+      component->OnDetach();
+    }
   }
   components_.clear();
   objects_.clear();
@@ -151,6 +154,7 @@ void Scene::DestroyNow(const std::vector<GameObject*>& doomed) {
     for (const auto& component : object->components_) {
       routines_.StopAll(component.get());
       component->OnDestroy();
+      component->OnDetach();
     }
   }
 

@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -23,22 +22,18 @@ constexpr int kMaxParticles = 1024;
 // Particles vary a little in size so a burst does not read as a grid of equal squares.
 constexpr float kSmallestSizeFraction = 0.75f;
 
-void Warn(const Component& component, const std::string& text) {
-  if (Log* log = component.GetPlatform().log) log->Warning(text);
-}
-
 }  // namespace
 
 void ParticleBurst::Start() {
   const int spawned = std::clamp(count, 0, kMaxParticles);
   if (spawned != count) {
-    Warn(*this, fmt::format("ParticleBurst on '{}': count {} is outside 0..{}; spawning {}", Owner().name, count,
-                            kMaxParticles, spawned));
+    Warn(fmt::format("ParticleBurst on '{}': count {} is outside 0..{}; spawning {}", Owner().name, count,
+                     kMaxParticles, spawned));
   }
   Random* random = GetPlatform().random;
   if (random == nullptr && spawned > 0) {
-    Warn(*this, fmt::format("ParticleBurst on '{}': the platform has no random numbers; particles spread evenly",
-                            Owner().name));
+    Warn(fmt::format("ParticleBurst on '{}': the platform has no random numbers; particles spread evenly",
+                     Owner().name));
   }
 
   // A point inside the unit sphere gives direction and speed in one draw: its xy is a velocity

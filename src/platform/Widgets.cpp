@@ -6,17 +6,12 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/WidgetLayout.h"
 
 namespace platform {
 
 namespace {
-
-void Warn(const Component& component, const std::string& text) {
-  if (Log* log = component.GetPlatform().log) log->Warning(text);
-}
 
 /// The object's enabled button, if it has one.
 Button* ButtonOf(const GameObject& object) {
@@ -74,8 +69,7 @@ Screen Canvas::CheckedScreen() const {
   if (!warnedUnusableScreen_) {
     warnedUnusableScreen_ = true;
     const Screen fallback;
-    Warn(*this,
-         fmt::format("Canvas: the screen is {}x{} pixels; laying the interface out for {}x{} until it has an area",
+    Warn(fmt::format("Canvas: the screen is {}x{} pixels; laying the interface out for {}x{} until it has an area",
                      screen.width, screen.height, fallback.width, fallback.height));
   }
   return Screen{};
@@ -145,7 +139,7 @@ float ListLayout::MaxScroll() const {
 
 void ListLayout::ScrollBy(float delta) {
   if (!std::isfinite(delta)) {
-    Warn(*this, fmt::format("ListLayout on '{}': ignored a scroll by {}", Owner().name, delta));
+    Warn(fmt::format("ListLayout on '{}': ignored a scroll by {}", Owner().name, delta));
     return;
   }
   // fmax/fmin rather than clamp: a scroll left as NaN comes back to the top.

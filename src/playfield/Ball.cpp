@@ -99,6 +99,4 @@ void Ball::LogLine(std::string_view text) const {
   if (platform::Log* log = GetPlatform().log) log->Line(text);
 }
 
-void Ball::Warn(std::string_view text) const {
-  if (platform::Log* log = GetPlatform().log) log->Warning("ball '" + Owner().name + "' " + std::string(text));
-}
+void Ball::Warn(std::string_view text) const { Component::Warn("ball '" + Owner().name + "' " + std::string(text)); }

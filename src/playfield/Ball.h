@@ -65,6 +65,7 @@ class Ball : public platform::Component {
   /// Whether the contact's other object carries this tag (a contact without one carries none).
   static bool OtherIs(const platform::Collision& collision, std::string_view tag);
   void LogLine(std::string_view text) const;
+  /// A warning with the ball's name in front, since every ball of a kind says the same.
   void Warn(std::string_view text) const;
 
  private:

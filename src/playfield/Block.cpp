@@ -11,7 +11,6 @@
 #include "core/Rounding.h"
 #include "platform/GameObject.h"
 #include "platform/HtmlColor.h"
-#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
 #include "platform/Sprite.h"
@@ -193,8 +192,4 @@ platform::Routine Block::Shake() {
 
 void Block::ShowNumber(const std::string& text) {
   if (mText != nullptr) mText->label = text;
-}
-
-void Block::Warn(const std::string& message) const {
-  if (platform::Log* log = GetPlatform().log) log->Warning(message);
 }

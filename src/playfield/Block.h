@@ -71,5 +71,4 @@ class Block : public platform::Component {
   /// The damage of a contact with an object of this tag; nothing for what is not a ball (a ball
   /// of power 0 still shakes the block).
   static std::optional<std::int32_t> ContactDamage(const std::string& tag);
-  void Warn(const std::string& message) const;
 };

@@ -29,7 +29,6 @@ std::string Without(std::string text, const std::string& what) {
 }  // namespace
 
 void Game::Awake() {
-  current = this;
   for (const platform::Template& recipe : ballPrefabList) ballPrefabs.insert_or_assign(recipe.tag, recipe);
 }
 
@@ -47,7 +46,6 @@ void Game::Start() {
 
 void Game::OnDestroy() {
   if (GameEvents::current != nullptr) GameEvents::current->onNumberOfBallsIncreased.Unsubscribe(ballsSubscription_);
-  if (current == this) current = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,8 +252,4 @@ std::vector<std::vector<std::string>> Game::LoadPixels(const LevelStruct& level)
     rows.clear();
   }
   return rows;
-}
-
-void Game::Warn(const std::string& message) const {
-  if (GetPlatform().log != nullptr) GetPlatform().log->Warning(message);
 }

@@ -6,6 +6,7 @@
 
 #include "core/EventChannel.h"
 #include "core/OrderedMap.h"
+#include "core/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
@@ -22,14 +23,12 @@ class Grid;
 /// when its last block breaks (paying the completion bonus through the game state) to start the
 /// next one in the same frame.
 ///
-/// Order of use: `Awake` registers `current` and indexes the ball templates; the start step runs
+/// Order of use: `Awake` indexes the ball templates; the start step runs
 /// after the game state's (it reads the loaded level and roster), subscribes `AddBall` to the
 /// bus, then sizes the field, adds the walls and starts the level. Main thread only;
 /// `NextLevel` may run from inside a block's contact handling.
-class Game : public platform::Component {
+class Game : public Singleton<Game> {
  public:
-  inline static Game* current = nullptr;
-
   platform::Template wallPrefab;
   std::vector<platform::Template> ballPrefabList;  ///< one per kind, tagged with its kind
   OrderedMap<std::string, platform::Template> ballPrefabs;
@@ -86,7 +85,6 @@ class Game : public platform::Component {
   Cell DrawBallCell();
   /// The picture played when a level's own map cannot be read.
   static std::vector<std::vector<std::string>> StandInPixels();
-  void Warn(const std::string& message) const;
 
   Subscription ballsSubscription_;
 };

@@ -2,8 +2,6 @@
 
 #include "core/GameEvents.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
 #include "platform/Scene.h"
 
 void Gem::OnTap() {
@@ -13,8 +11,8 @@ void Gem::OnTap() {
 
   if (GameEvents::current != nullptr) {
     GameEvents::current->ChangeGems(1);
-  } else if (platform::Log* log = GetPlatform().log) {
-    log->Warning("Gem: no event bus; the collected gem is lost");
+  } else {
+    Warn("Gem: no event bus; the collected gem is lost");
   }
   GetScene().Destroy(Owner());
 }

@@ -6,7 +6,6 @@
 #include "core/Constants.h"
 #include "core/GameState.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
 #include "playfield/Block.h"
@@ -152,8 +151,4 @@ void Grid::AddGem() {
 
   const auto& [x, y] = cells[static_cast<std::size_t>(random->Range(0, static_cast<int>(cells.size())))];
   GemAtPos(x, y);
-}
-
-void Grid::Warn(const std::string& message) const {
-  if (platform::Log* log = GetPlatform().log) log->Warning(message);
 }

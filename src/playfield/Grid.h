@@ -56,5 +56,4 @@ class Grid : public platform::Component {
   int GridRow(int mapRow) const { return static_cast<int>(gridSizeY) - 1 - mapRow; }
   /// Creates the template at the cell, under this object, scaled to one cell.
   platform::GameObject& PlaceAtCell(const platform::Template& recipe, int x, int y);
-  void Warn(const std::string& message) const;
 };

@@ -9,14 +9,10 @@
 #include "core/GameState.h"
 #include "core/NumberFormatter.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
 #include "platform/Widgets.h"
 #include "progression/BoostRow.h"
 #include "progression/Boosts.h"
 #include "progression/PrestigeManager.h"
-
-BoostManager* BoostManager::current = nullptr;
 
 namespace {
 
@@ -37,8 +33,6 @@ std::string IdleTimeText(int seconds) {
 
 }  // namespace
 
-void BoostManager::Awake() { current = this; }
-
 void BoostManager::Start() {
   bus_ = GameEvents::current;
   if (bus_ == nullptr) {
@@ -57,7 +51,6 @@ void BoostManager::OnDestroy() {
     bus_->onGemsChange.Unsubscribe(gemsSubscription_);
   }
   bus_ = nullptr;
-  if (current == this) current = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -210,8 +203,4 @@ void BoostManager::RefreshButtons(const std::string& currency) {
     const bool affordable = IsAffordable(boost);
     if (row->second->button->interactable != affordable) row->second->button->interactable = affordable;
   }
-}
-
-void BoostManager::Warn(const std::string& message) const {
-  if (platform::Log* log = GetPlatform().log) log->Warning(message);
 }

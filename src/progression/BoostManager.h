@@ -6,6 +6,7 @@
 
 #include "core/EventChannel.h"
 #include "core/OrderedMap.h"
+#include "core/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Scene.h"
 #include "progression/Boost.h"
@@ -19,14 +20,12 @@ class GameEvents;
 /// The boosts panel: the permanent, levelled upgrades bought with money or gems, and their rows.
 /// Boosts survive a prestige; only the save loader and `Reset` replace them.
 ///
-/// Order of use: `Awake` registers `current`; the game state's start step then calls `LoadData`
+/// Order of use: `current` is set when it is created; the game state's start step then calls `LoadData`
 /// (after the save has filled `boosts`, if there was a save) and `Render` once; this component's
 /// own start step subscribes to the bus after the game state's, so the balance its handlers read
 /// is the one after the change. Main thread only.
-class BoostManager : public platform::Component {
+class BoostManager : public Singleton<BoostManager> {
  public:
-  static BoostManager* current;
-
   platform::GameObject* scrollView = nullptr;  ///< the panel's list; rows become its children
   platform::Template rowPrefab;                ///< one row; its object carries a `BoostRow`
   OrderedMap<std::string, Boost> boosts;       ///< the live boosts by code, in table order
@@ -34,7 +33,6 @@ class BoostManager : public platform::Component {
   /// live as long as the panel does.
   OrderedMap<std::string, BoostRow*> rows;
 
-  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
@@ -62,7 +60,6 @@ class BoostManager : public platform::Component {
   bool IsAffordable(const Boost& boost) const;
   std::string ValueText(const Boost& boost) const;
   void RefreshButtons(const std::string& currency);
-  void Warn(const std::string& message) const;
 
   GameEvents* bus_ = nullptr;  ///< the bus subscribed to in `Start`
   Subscription moneySubscription_;

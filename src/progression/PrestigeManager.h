@@ -2,21 +2,14 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "core/Singleton.h"
 
 /// The prestige panel: the prestige requirement and reward, and the prestige perks bought with
 /// prestige points. Only what the game state and the boosts call is declared so far; `current`
 /// stays null until the component is built into the scene, and every caller goes through
 /// `if (PrestigeManager::current)`.
-class PrestigeManager : public platform::Component {
+class PrestigeManager : public Singleton<PrestigeManager> {
  public:
-  inline static PrestigeManager* current = nullptr;
-
-  void Awake() override { current = this; }
-  void OnDestroy() override {
-    if (current == this) current = nullptr;
-  }
-
   // The prestige panel fills these in when it is built.
   void LoadData() {}
   void Render() {}

@@ -2,14 +2,12 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
+#include "core/Singleton.h"
 
 /// The rewarded-ad manager and its income bonus. Until the ad flow is built into the scene,
 /// `current` stays null and the menus treat the bonus as not running.
-class AdManager : public platform::Component {
+class AdManager : public Singleton<AdManager> {
  public:
-  static inline AdManager* current = nullptr;
-
   bool isBonusActive = false;
   /// Unix seconds at which the timed bonus started; -1 while the bonus is permanent.
   std::int32_t bonusStarted = 0;

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "services/AdManager.h"
@@ -20,12 +19,6 @@ void Show(platform::GameObject* object, bool shown) {
 bool IsShown(const platform::GameObject* object) { return object != nullptr && object->ActiveSelf(); }
 
 }  // namespace
-
-void MenuHandler::Awake() { current = this; }
-
-void MenuHandler::OnDestroy() {
-  if (current == this) current = nullptr;
-}
 
 void MenuHandler::TogglePanel(const std::string& panel) {
   for (platform::GameObject* modal : {shop, perks, settings, watchAd, unlockBall, removeBall, prestigeModal}) {
@@ -136,7 +129,7 @@ void MenuHandler::OpenDiscord() { OpenLink(discordInviteUrl); }
 void MenuHandler::OpenLink(const std::string& url) {
   platform::UrlOpener* opener = GetPlatform().urlOpener;
   if (opener == nullptr) {
-    if (GetPlatform().log != nullptr) GetPlatform().log->Warning("No way to open links here: " + url);
+    Warn("No way to open links here: " + url);
     return;
   }
   opener->Open(url);

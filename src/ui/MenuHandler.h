@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
+#include "core/Singleton.h"
 
 namespace platform {
 class GameObject;
@@ -14,10 +14,8 @@ class SpriteButton;
 /// time, its bar button showing the active picture; the modals open one at a time over them, and
 /// the overlay shows while anything is open. Every field is set by the scene assembly; a panel or
 /// modal that the scene does not have yet is simply left out.
-class MenuHandler : public platform::Component {
+class MenuHandler : public Singleton<MenuHandler> {
  public:
-  static inline MenuHandler* current = nullptr;
-
   platform::GameObject* ballsPanel = nullptr;
   platform::GameObject* boostsPanel = nullptr;
   platform::GameObject* prestigePanel = nullptr;
@@ -41,9 +39,6 @@ class MenuHandler : public platform::Component {
   std::string feedbackAddress;
   std::string socialPageUrl;
   std::string discordInviteUrl;
-
-  void Awake() override;
-  void OnDestroy() override;
 
   void TogglePanel(const std::string& panel);
   void DismissButtons();

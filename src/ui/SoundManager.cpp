@@ -3,18 +3,12 @@
 #include <string>
 
 #include "platform/AudioSource.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
 #include "platform/Widgets.h"
 
-SoundManager* SoundManager::current = nullptr;
-
 void SoundManager::Awake() {
-  current = this;
-
   auto reportMissing = [this](const void* field, const std::string& name) {
     if (field != nullptr) return;
-    if (platform::Log* log = GetPlatform().log) log->Warning("SoundManager: no " + name + " set; it stays silent");
+    Warn("SoundManager: no " + name + " set; it stays silent");
   };
   reportMissing(backgroundMusic, "backgroundMusic");
   reportMissing(breakSound, "breakSound");
@@ -22,10 +16,6 @@ void SoundManager::Awake() {
   reportMissing(soundButton, "soundButton");
 
   PlayUnlessNull(backgroundMusic);
-}
-
-void SoundManager::OnDestroy() {
-  if (current == this) current = nullptr;
 }
 
 void SoundManager::SetValues(bool mm, bool ms) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Singleton.h"
 #include "platform/Component.h"
 
 namespace platform {
@@ -8,14 +9,12 @@ class Image;
 }  // namespace platform
 
 /// The background music, the click and block-break sounds, and the two mute switches the save
-/// keeps ("mute_music", "mute_sound"). `SoundManager::current` is set in the creation step, which
-/// also starts the music; the save's switches arrive later through `SetValues`.
+/// keeps ("mute_music", "mute_sound"). `SoundManager::current` is set when it is created; its
+/// creation step starts the music; the save's switches arrive later through `SetValues`.
 /// The sources and the switch image are set by the scene assembly before the creation step; any
 /// of them may be missing, which is logged once and otherwise silent.
-class SoundManager : public platform::Component {
+class SoundManager : public Singleton<SoundManager> {
  public:
-  static SoundManager* current;
-
   platform::AudioSource* backgroundMusic = nullptr;
   platform::AudioSource* breakSound = nullptr;
   platform::AudioSource* clickSound = nullptr;
@@ -24,7 +23,6 @@ class SoundManager : public platform::Component {
   bool muteSound = false;
 
   void Awake() override;
-  void OnDestroy() override;
 
   /// The switches as loaded from the save; the music follows `mm` and the image `ms`.
   void SetValues(bool mm, bool ms);

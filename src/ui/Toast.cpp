@@ -3,16 +3,10 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
-Toast* Toast::current = nullptr;
-
 void Toast::Awake() {
-  current = this;
-
   // A message shown just before the scene is replaced (a damaged save, a purchase) must still
   // run its course, so the toast's object stays.
   if (Owner().Parent() == nullptr) GetScene().KeepOnClear(Owner());
@@ -23,10 +17,6 @@ void Toast::Awake() {
   if (text == nullptr) Warn("Toast: no text object set; messages will not show");
   if (container != nullptr && containerImage == nullptr) Warn("Toast: the container has no image widget");
   if (text != nullptr && textMesh == nullptr) Warn("Toast: the text object has no text widget");
-}
-
-void Toast::OnDestroy() {
-  if (current == this) current = nullptr;
 }
 
 void Toast::Show(const std::string& message) {
@@ -65,8 +55,4 @@ platform::Routine Toast::FadeOut() {
 void Toast::SetAlphas(float level) {
   if (containerImage != nullptr) containerImage->color = platform::Color::Black().WithAlpha(level);
   if (textMesh != nullptr) textMesh->color = platform::Color::White().WithAlpha(std::min(2.0f * level, 1.0f));
-}
-
-void Toast::Warn(const std::string& message) const {
-  if (platform::Log* log = GetPlatform().log) log->Warning(message);
 }

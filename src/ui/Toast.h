@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
 
@@ -13,20 +14,17 @@ class Text;
 
 /// The short message box: `Show` fades a black box and white text in, holds them for a second
 /// and fades them out. Every part of the game that tells the player something goes through
-/// `Toast::current`, which is set in the creation step and cleared when the toast goes.
+/// `Toast::current`, which is set when the toast is created and cleared when it goes.
 /// `container` and `text` are set by the scene assembly before the creation step; the widgets
 /// are looked up on them there. The toast's object survives scene replacement.
-class Toast : public platform::Component {
+class Toast : public Singleton<Toast> {
  public:
-  static Toast* current;
-
   platform::GameObject* container = nullptr;  ///< the message box, active while a message shows
   platform::GameObject* text = nullptr;       ///< holds the message's text widget
   platform::Image* containerImage = nullptr;  ///< looked up on `container` in Awake
   platform::Text* textMesh = nullptr;         ///< looked up on `text` in Awake
 
   void Awake() override;
-  void OnDestroy() override;
 
   /// Shows the message and starts its own fade sequence. A sequence already running goes on:
   /// the first one to end hides the box, even if a later message is still fading.
@@ -37,5 +35,4 @@ class Toast : public platform::Component {
   platform::Routine FadeOut();
   /// The box is black at alpha `level`, the text white at twice that (at most opaque).
   void SetAlphas(float level);
-  void Warn(const std::string& message) const;
 };

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
 
 namespace {
 
-/// A bus built standalone, as the game's scene would wake it, and a journal of every call.
+/// A bus built standalone (its channels need no scene) and a journal of every call.
 class GameEventsTest : public ::testing::Test {
  protected:
-  GameEventsTest() { bus.Awake(); }
-
   GameEvents bus;
   std::vector<std::string> calls;
 
@@ -28,13 +28,15 @@ class GameEventsTest : public ::testing::Test {
   }
 };
 
-TEST_F(GameEventsTest, AwakeRegistersTheBusAsCurrentAndDestroyingItClearsThat) {
-  EXPECT_EQ(GameEvents::current, &bus);
-  {
-    GameEvents replacement;
-    replacement.Awake();
-    EXPECT_EQ(GameEvents::current, &replacement);
-  }
+TEST(GameEventsCurrent, ABusAddedToASceneIsCurrentAndDestroyingItClearsThat) {
+  platform::Platform platform;
+  platform::Scene scene{platform};
+  GameEvents& first = scene.CreateObject("game_events").AddComponent<GameEvents>();
+  EXPECT_EQ(GameEvents::current, &first);
+  GameEvents& replacement = scene.CreateObject("game_events").AddComponent<GameEvents>();
+  EXPECT_EQ(GameEvents::current, &replacement);
+  scene.Destroy(replacement.Owner());
+  scene.RunFrame(platform::Time::kFixedStep);
   EXPECT_EQ(GameEvents::current, nullptr);
 }
 
