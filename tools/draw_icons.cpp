@@ -5,12 +5,9 @@
 //       accent gold with a soft glow, for the button of the open panel
 //   icons/settings.png   a white gear
 // Each pixel's alpha is the share of 4 x 4 sample points inside the shape, which gives clean
-// anti-aliased edges without any drawing library. The output depends only on the numbers here.
+// anti-aliased edges without any drawing library. The output depends only on the numbers here, and
+// a file is rewritten only when its pixels change.
 // Usage: draw_icons [output folder]   (default: the source tree's assets)
-
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +16,12 @@
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "authoring/RgbaImage.h"
+#include "authoring/WriteIfChanged.h"
 
 namespace {
 
@@ -237,20 +238,14 @@ void AddGlow(std::vector<std::uint8_t>& alpha, int size) {
 
 bool DrawIcon(const Shape& shape, const std::filesystem::path& path, const Style& style) {
   const int size = style.size;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
-  if (surface == nullptr) {
-    std::fprintf(stderr, "Cannot create a surface: %s\n", SDL_GetError());
-    return false;
-  }
+  RgbaImage image(size, size);
 
   // One colour everywhere; only the alpha carries the shape, so edges blend cleanly on any colour.
   std::vector<std::uint8_t> alpha = AlphaOf(shape, size);
   if (style.glow) AddGlow(alpha, size);
-  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
   for (int y = 0; y < size; ++y) {
-    std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch;
     for (int x = 0; x < size; ++x) {
-      std::uint8_t* pixel = row + 4 * x;
+      std::uint8_t* pixel = image.At(x, y);
       pixel[0] = style.red;
       pixel[1] = style.green;
       pixel[2] = style.blue;
@@ -258,15 +253,16 @@ bool DrawIcon(const Shape& shape, const std::filesystem::path& path, const Style
     }
   }
 
-  std::filesystem::create_directories(path.parent_path());
-  const bool saved = IMG_SavePNG(surface, path.string().c_str()) == 0;
-  if (saved) {
-    std::printf("%s: %d x %d\n", path.string().c_str(), size, size);
-  } else {
-    std::fprintf(stderr, "Cannot write %s: %s\n", path.string().c_str(), IMG_GetError());
+  std::string error;
+  const std::optional<std::vector<std::uint8_t>> png = EncodePng(image, error);
+  const WriteOutcome outcome = png ? WriteIfChanged(path, *png, error) : WriteOutcome::Failed;
+  if (outcome == WriteOutcome::Failed) {
+    std::fprintf(stderr, "Cannot write %s: %s\n", path.string().c_str(), error.c_str());
+    return false;
   }
-  SDL_FreeSurface(surface);
-  return saved;
+  std::printf("%s %s: %d x %d\n", outcome == WriteOutcome::Written ? "wrote" : "unchanged", path.string().c_str(), size,
+              size);
+  return true;
 }
 
 /// A bottom-bar button's icon, plain and active.

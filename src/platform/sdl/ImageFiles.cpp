@@ -1,10 +1,13 @@
-#include "authoring/RgbaImage.h"
+#include "platform/sdl/ImageFiles.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <cstring>
 #include <memory>
+
+namespace platform {
 
 namespace {
 
@@ -42,12 +45,21 @@ SDL_RWops* OpenGrowingBuffer(std::vector<std::uint8_t>& sink) {
   return stream;
 }
 
+/// The image's own pixels seen as an SDL surface, for SDL to read or draw into; it must not
+/// outlive the image, nor the image's pixels be resized meanwhile.
+SurfacePtr WrapPixels(const RgbaImage& image) {
+  // The cast is for SDL's C signature; whether SDL may write is up to the caller.
+  return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
+                                                       image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
+}
+
 }  // namespace
 
+// -----------------------------------------------------------------------------------------------
+// Files
+
 std::optional<std::vector<std::uint8_t>> EncodePng(const RgbaImage& image, std::string& error) {
-  // SDL only reads the pixels here; the cast is for its C signature.
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
+  SurfacePtr surface = WrapPixels(image);
   if (!surface) {
     error = std::string("cannot wrap the pixels: ") + SDL_GetError();
     return std::nullopt;
@@ -82,3 +94,56 @@ std::optional<RgbaImage> ReadImageFile(const std::filesystem::path& path, std::s
   }
   return image;
 }
+
+// -----------------------------------------------------------------------------------------------
+// Captions
+
+/// The open font and the SDL_ttf start it holds; the font is closed before SDL_ttf is let go.
+struct ImageFont::Font {
+  TTF_Font* ttf = nullptr;
+
+  Font() = default;
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  ~Font() {
+    if (ttf != nullptr) TTF_CloseFont(ttf);
+    TTF_Quit();
+  }
+};
+
+std::optional<ImageFont> ImageFont::Open(const std::filesystem::path& fontPath, const Options& options,
+                                         std::string& error) {
+  if (TTF_Init() != 0) {
+    error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+    return std::nullopt;
+  }
+  auto font = std::make_unique<Font>();
+  font->ttf = TTF_OpenFont(fontPath.string().c_str(), options.pointSize);
+  if (font->ttf == nullptr) {
+    error = "cannot open the font " + fontPath.string() + ": " + TTF_GetError();
+    return std::nullopt;
+  }
+  if (options.bold) TTF_SetFontStyle(font->ttf, TTF_STYLE_BOLD);
+  if (options.centreLines) TTF_SetFontWrappedAlign(font->ttf, TTF_WRAPPED_ALIGN_CENTER);
+  return ImageFont(std::move(font));
+}
+
+ImageFont::ImageFont(std::unique_ptr<Font> font) : font_(std::move(font)) {}
+ImageFont::ImageFont(ImageFont&&) noexcept = default;
+ImageFont& ImageFont::operator=(ImageFont&&) noexcept = default;
+ImageFont::~ImageFont() = default;
+
+int ImageFont::DrawCentred(RgbaImage& image, std::string_view text, Rgba8 colour, int centreX, int top,
+                           int wrapWidth) const {
+  SurfacePtr rendered(TTF_RenderUTF8_Blended_Wrapped(font_->ttf, std::string(text).c_str(),
+                                                     SDL_Color{colour.r, colour.g, colour.b, colour.a},
+                                                     static_cast<Uint32>(wrapWidth)));
+  if (!rendered) return 0;
+  SurfacePtr target = WrapPixels(image);
+  if (!target) return 0;
+  SDL_Rect where{centreX - rendered->w / 2, top, rendered->w, rendered->h};
+  SDL_BlitSurface(rendered.get(), nullptr, target.get(), &where);
+  return rendered->h;
+}
+
+}  // namespace platform
