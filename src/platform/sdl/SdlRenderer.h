@@ -19,8 +19,9 @@ class Sprite;
 struct ViewMapping;
 
 /// Draws a scene into an SDL renderer: the letterbox black, the viewport dark, then the world
-/// (sprites by order and creation, then particle bursts) through a camera 20 units tall, then the
-/// canvas's widget tree on top. It only reads the scene; game code never draws.
+/// (sprites by order and creation, then particle bursts) through a camera 20 units tall, then
+/// each canvas's widget tree on top, in the canvases' creation order. It only reads the scene;
+/// game code never draws.
 ///
 /// Borrows the renderer, resources and log, all of which must outlive it. The caches of text,
 /// fonts and pictures belong to this renderer's textures: make one SdlRenderer per SDL_Renderer
