@@ -1,5 +1,8 @@
 #include "core/GameEvents.h"
 
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
 GameEvents* GameEvents::current = nullptr;
 
 GameEvents::~GameEvents() {
@@ -7,5 +10,9 @@ GameEvents::~GameEvents() {
   if (current == this) current = nullptr;
 }
 
-// Only registers: the bus is built standalone in tests, so it must not reach for its scene here.
-void GameEvents::Awake() { current = this; }
+void GameEvents::Awake() {
+  current = this;
+  // Subscribers of the next scene find the same bus, so a scene replacement keeps it. A bus made
+  // on its own (in tests) has no scene to ask.
+  if (HasOwner() && Owner().Parent() == nullptr) GetScene().KeepOnClear(Owner());
+}

@@ -20,8 +20,8 @@
 /// handlers read the balances it has just updated). Main thread only.
 class GameEvents : public platform::Component {
  public:
-  /// The bus, registered by its `Awake`; nullptr before that and once that bus is destroyed. The
-  /// scene assembly marks the bus's object to survive a scene replacement.
+  /// The bus, registered by its `Awake`; nullptr before that and once that bus is destroyed.
+  /// `Awake` also marks a top-level bus's object to survive a scene replacement.
   static GameEvents* current;
 
   // Kinds are the ball kind strings ("basic", "sniper", ...). Money and gem changes are signed
