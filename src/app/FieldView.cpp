@@ -22,11 +22,23 @@ using platform::Color;
 using platform::GameObject;
 using platform::Template;
 
-// Sizes in world units; a grid cell is about 0.3 units on the reference screen.
+// Sizes in world units; a grid cell is about 0.46 units on the reference screen.
 constexpr float kBallRadius = 0.12f;
 constexpr float kSmallBallRadius = 0.07f;
 /// The middle of a cell, in the cell's own units, seen from the corner its object sits on.
 constexpr platform::Vec2 kCellCentre{0.5f, 0.5f};
+/// Rows of the grid. The tallest picture has 25 rows and lies in the grid's top rows; 32 leaves
+/// seven rows below it for the balls to start in and gives cells of about 0.46 units, in which a
+/// block's number reads at the default window size (50 rows made them half as tall).
+constexpr float kGridRows = 32.0f;
+
+/// A block's outline: a darker band inside its edge, so neighbouring blocks of one colour stay
+/// apart and a block close to the field's colour still shows its shape. The middle keeps the
+/// picture's colour.
+void AddBlockEdge(platform::Sprite& sprite) {
+  sprite.edgeColor = Color::Black().WithAlpha(0.35f);
+  sprite.edgeWidth = 0.07f;
+}
 
 Template WallTemplate() {
   return {"wall", "wall", [](GameObject& wall) {
@@ -92,6 +104,7 @@ Template BlockTemplate() {
             sprite.size = {0.92f, 0.92f};
             sprite.offset = kCellCentre;
             sprite.order = 1;
+            AddBlockEdge(sprite);
             platform::Body::AddBox(block, {1.0f, 1.0f}, platform::Layer::Block).boxOffset = kCellCentre;
 
             GameObject& text = scene.CreateObject("text", &block);
@@ -100,7 +113,7 @@ Template BlockTemplate() {
             label.size = {0.92f, 0.92f};
             label.color = Color::White().WithAlpha(0.0f);
             label.labelColor = Color::Rgba8(20, 20, 28);
-            label.labelHeight = 0.46f;
+            label.labelHeight = 0.58f;
             label.order = 2;
 
             auto& behaviour = block.AddComponent<Block>();
@@ -109,13 +122,14 @@ Template BlockTemplate() {
           }};
 }
 
-/// A gem: a turned cyan square in the middle of its cell.
+/// A gem: a cyan square in the middle of its cell, turned to stand on a corner. The picture is
+/// turned, not the object: the grid places every object unturned.
 Template GemTemplate() {
   return {"gem", "gem", [](GameObject& gem) {
-            gem.localRotation = 45.0f;
             auto& sprite = gem.AddComponent<platform::Sprite>();
             sprite.size = {0.62f, 0.62f};
             sprite.offset = kCellCentre;
+            sprite.rotation = 45.0f;
             sprite.color = Color::Rgba8(110, 220, 255);
             sprite.order = 1;
             platform::Body::AddBox(gem, {0.8f, 0.8f}, platform::Layer::Gem).boxOffset = kCellCentre;
@@ -138,4 +152,5 @@ void BuildField(platform::Scene& scene, platform::GameObject& topPanel, platform
   game.topPanel = &topPanel;
   game.bottomPanel = &bottomPanel;
   game.gridObject = &gridObject;
+  game.gridSizeY = kGridRows;
 }

@@ -39,7 +39,6 @@ Managers CreateManagers(platform::Scene& scene) {
   Managers managers{};
   managers.gameState = &scene.CreateObject("game_state").AddComponent<GameState>();
   managers.events = &scene.CreateObject("game_events").AddComponent<GameEvents>();
-  scene.KeepOnClear(managers.events->Owner());
   scene.CreateObject("purchase_handler").AddComponent<PurchaseHandler>();
   scene.CreateObject("ball_list").AddComponent<BallList>();
   managers.menu = &scene.CreateObject("menu_handler").AddComponent<MenuHandler>();
@@ -133,12 +132,17 @@ platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject
   return modal;
 }
 
-/// The message box, above everything else on the canvas.
-void BuildToast(platform::Scene& scene, platform::GameObject& canvas) {
-  platform::GameObject& root = kit::Group(scene, canvas, "toast", RectTransform::Stretch());
+/// The message box, on a canvas of its own over the main one. Its object is top-level, so a
+/// message shown just before the scene is replaced still runs its course.
+void BuildToast(platform::Scene& scene) {
+  platform::GameObject& root = scene.CreateObject("toast");
+  root.AddComponent<platform::Canvas>();
   platform::Image& box = kit::Box(scene, root, "toast_box", RectTransform::At(112, 420, 900, 140),
                                   platform::Color::Black().WithAlpha(0.0f), 28.0f);
   box.raycastTarget = false;
+  // The toast fades its box to just under half opacity, through which the block numbers read
+  // as clearly as the message; drawn at nearly twice that, it is solid, with the same fades.
+  box.alphaScale = 1.9f;
   platform::Text& text = kit::Label(scene, box.Owner(), "toast_text", RectTransform::Stretch(24, 0, 24, 0), "",
                                     {.size = 50, .align = platform::TextAlign::Center, .wrap = true});
   box.Owner().SetActive(false);
@@ -167,7 +171,7 @@ void BuildGameScene(platform::Scene& scene) {
 
   // The interface, drawn in this order: the overlay that dims the field while a panel is open
   // (under the header and the bar, which stay lit and usable), the header, the bottom bar, the
-  // panels and modals, and the toast on top of it all.
+  // panels and modals, and the toast's canvas on top of it all.
   platform::GameObject& canvas = scene.CreateObject("canvas");
   canvas.AddComponent<platform::Canvas>();
   menu.dismissOverlay = &BuildOverlay(scene, canvas, menu);
@@ -176,7 +180,7 @@ void BuildGameScene(platform::Scene& scene) {
   menu.boostsPanel = &BuildBoostsPanel(scene, canvas, kBarHeight);
   menu.boostsButton = bar.boosts;
   menu.settings = &BuildSettings(scene, canvas, managers);
-  BuildToast(scene, canvas);
+  BuildToast(scene);
 
   // The play field between the header and the bar.
   BuildField(scene, *header.root, *bar.root);

@@ -252,17 +252,25 @@ std::optional<std::string> CatalogueMismatch(const LevelArt& art, std::string_vi
 // -----------------------------------------------------------------------------------------------
 // Converting
 
+int LevelArtLeftPadding(const LevelArt& art) { return std::max(0, kLevelArtMaxColumns - art.Width()) / 2; }
+
 std::string LevelArtToMapJson(const LevelArt& art) {
   // Written by hand rather than through a JSON library: every string is "#" and hex digits, so
   // nothing needs escaping, and the one-row-per-line form is what a reviewer wants to diff.
+  const int left = LevelArtLeftPadding(art);
   std::string json = "{\"rows\":[\n";
   for (std::size_t r = 0; r < art.rows.size(); ++r) {
     json += "{\"pixels\":[";
     const std::string& row = art.rows[r];
-    for (std::size_t c = 0; c < row.size(); ++c) {
+    // Every row spans the grid, so the empty cells beside a narrow picture are empty cells of
+    // the map on both sides alike (a gem may land in either margin).
+    for (int c = 0; c < kLevelArtMaxColumns; ++c) {
+      const int column = c - left;
+      const char key =
+          column >= 0 && column < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(column)] : kEmptyCell;
       if (c > 0) json += ',';
       json += '"';
-      json += row[c] == kEmptyCell ? std::string(kEmptyPixel) : art.ColourOf(row[c]).value_or(kEmptyPixel);
+      json += key == kEmptyCell ? std::string(kEmptyPixel) : art.ColourOf(key).value_or(kEmptyPixel);
       json += '"';
     }
     json += r + 1 < art.rows.size() ? "]},\n" : "]}\n";

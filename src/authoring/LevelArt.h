@@ -41,7 +41,8 @@ struct LevelArt {
   friend bool operator==(const LevelArt&, const LevelArt&) = default;
 };
 
-/// The picture limits every source keeps: the field shows 15 columns, and 25 rows fill it.
+/// The picture limits every source keeps: the field shows 15 columns, and 25 rows leave the balls
+/// room below the picture.
 inline constexpr int kLevelArtMaxColumns = 15;
 inline constexpr int kLevelArtMaxRows = 25;
 inline constexpr int kLevelArtMaxPaletteEntries = 16;
@@ -64,13 +65,21 @@ LevelArtParse ParseLevelArt(std::string_view text, std::string_view fileName);
 /// or its first line does not carry the catalogue's display name for it. Nothing when it fits.
 std::optional<std::string> CatalogueMismatch(const LevelArt& art, std::string_view stem, std::string_view fileName);
 
-/// The level map JSON the game reads: {"rows":[{"pixels":[...]}, ...]}, one object per grid row
-/// and one string per written cell ("#######" for '.', else the palette colour). The text has a
-/// fixed form so a re-run gives the same bytes and a diff shows which rows changed: the opening
-/// `{"rows":[` on its own line, then one row object per line (rows separated by ",\n"), then `]}`
-/// and a final newline; no other spaces.
+/// How many empty columns go before the picture so that it sits in the middle of the field's 15
+/// columns. With an odd number left over, the extra empty column goes to the right: the picture
+/// then lies half a cell left of the middle, never further.
+int LevelArtLeftPadding(const LevelArt& art);
+
+/// The level map JSON the game reads: {"rows":[{"pixels":[...]}, ...]}, one object per grid row,
+/// each with one string for every one of the field's 15 columns ("#######" for an empty cell, else
+/// the palette colour): the picture centred by `LevelArtLeftPadding` and every row, a blank or
+/// short one too, written out in full. The text has a fixed form so a re-run gives the same bytes
+/// and a diff shows which rows changed: the opening `{"rows":[` on its own line, then one row
+/// object per line (rows separated by ",\n"), then `]}` and a final newline; no other spaces.
 std::string LevelArtToMapJson(const LevelArt& art);
 
 /// The thumbnail: every cell a 16 x 16 square of its opaque colour, empty cells (and the missing
-/// end of a short row) fully transparent; 16 x widest row by 16 x rows pixels.
+/// end of a short row) fully transparent; 16 x widest row by 16 x rows pixels. It shows the
+/// picture cropped tight, without the map's centring columns: the level picker shows it as a
+/// card of its own, where margins would only shrink it.
 RgbaImage LevelArtThumbnail(const LevelArt& art);

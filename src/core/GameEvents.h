@@ -20,7 +20,9 @@
 /// handlers read the balances it has just updated). Main thread only.
 class GameEvents : public Singleton<GameEvents> {
  public:
-  // `current` is the bus; the scene assembly marks the bus's object to survive a scene replacement.
+  // `current` is the bus. Its `Awake` marks a top-level bus's object to survive a scene
+  // replacement, so the subscribers of the next scene find the same bus.
+  void Awake() override;
 
   // Kinds are the ball kind strings ("basic", "sniper", ...). Money and gem changes are signed
   // deltas: positive for gains, negative for spending.

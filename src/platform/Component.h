@@ -49,6 +49,8 @@ class Component {
   virtual void OnApplicationQuit() {}
 
   GameObject& Owner() const { return *owner_; }
+  /// False only for a component made on its own, outside any object (as some unit tests do).
+  bool HasOwner() const { return owner_ != nullptr; }
   Scene& GetScene() const;
   const Time& GetTime() const;
   Platform& GetPlatform() const;

@@ -10,9 +10,9 @@
 namespace platform {
 
 /// How a world object looks: a coloured square or circle, or a picture, of `size` world units
-/// (times the object's scale), centred on the object moved by `offset`, optionally with a centred
-/// label (the number on a block). Drawn in `order`, then creation order; game code only sets the
-/// data.
+/// (times the object's scale), centred on the object moved by `offset`, turned by the object's
+/// rotation plus its own `rotation`, optionally with a centred label (the number on a block).
+/// Drawn in `order`, then creation order; game code only sets the data.
 class Sprite : public Component {
  public:
   enum class Shape : std::uint8_t { Square, Circle, Picture };
@@ -22,6 +22,16 @@ class Sprite : public Component {
   /// The sprite's centre relative to the object, in the object's own units (times its scale).
   Vec2 offset{0.0f, 0.0f};
   Color color = Color::White();
+  /// Degrees counter-clockwise about the sprite's centre, on top of the object's rotation. It
+  /// turns only what is drawn (the label stays upright with its object), so a turned look
+  /// survives code that resets the object's rotation.
+  float rotation = 0.0f;
+  /// A band of `edgeWidth` (the sprite's own units, like `size`) just inside a square's or
+  /// circle's outline, tinted by `edgeColor` over `color` (its alpha says how strongly); it keeps
+  /// a shape apart from its neighbours and from a background of a similar colour. Meant for
+  /// opaque sprites (the fill is drawn over the tinted shape); pictures have none.
+  Color edgeColor = Color::Black().WithAlpha(0.0f);
+  float edgeWidth = 0.0f;
   std::string picture;  ///< resource name, for `Shape::Picture`
   std::string label;
   Color labelColor = Color::White();

@@ -73,6 +73,9 @@ class Image : public Component {
   bool preserveAspect = false;
   bool raycastTarget = true;  ///< blocks taps from reaching the field below
   float cornerRadius = 0.0f;  ///< canvas units; rounded corners for panels and buttons
+  /// The image is drawn at `color.a` times this, at most opaque: a box whose alpha game code
+  /// drives (a fade) can read stronger than the value it is given without changing its timing.
+  float alphaScale = 1.0f;
 };
 
 /// A clickable widget. Listeners run in the order added when an active, interactable button is

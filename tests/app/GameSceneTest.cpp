@@ -9,6 +9,7 @@
 #include "progression/BoostRow.h"
 #include "support/GameFixture.h"
 #include "ui/SoundManager.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -107,6 +108,23 @@ TEST_F(GameSceneTest, TheLevelBonusToastFadesInAndOut) {
   EXPECT_TRUE(Shown("toast_box"));
   Seconds(0.2);
   EXPECT_FALSE(Shown("toast_box")) << "the box hides about 1.5 s after the message";
+}
+
+TEST_F(GameSceneTest, TheToastAndTheEventBusOutliveASceneReplacement) {
+  GameEvents* bus = GameEvents::current;
+  scene->Clear();
+  EXPECT_EQ(scene->FindComponent<GameState>(), nullptr) << "the rest of the scene is gone";
+  EXPECT_EQ(GameEvents::current, bus);
+  EXPECT_EQ(scene->FindComponent<GameEvents>(), bus);
+
+  ASSERT_NE(Toast::current, nullptr);
+  Toast::current->Show("Save file damaged");
+  EXPECT_EQ(TextOf("toast_text"), "Save file damaged");
+  Seconds(0.5);
+  EXPECT_TRUE(Shown("toast_box"));
+  EXPECT_GT(Object("toast_box").GetComponent<platform::Image>()->color.a, 0.4f) << "faded in";
+  Seconds(1.1);
+  EXPECT_FALSE(Shown("toast_box")) << "and out again";
 }
 
 TEST_F(GameSceneTest, TheSoundSwitchInTheSettingsMutesAndUnmutes) {

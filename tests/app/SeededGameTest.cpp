@@ -21,10 +21,10 @@ TEST_F(SeededGameTest, AFewLevelsPlayTheSameWayEveryTime) {
   Seconds(900);
 
   const GameState& state = *GameState::current;
-  EXPECT_EQ(state.level, 4) << "three levels were played";
-  EXPECT_EQ(state.money, 410481);
-  EXPECT_EQ(state.totalEarned, 1000846);
-  EXPECT_EQ(state.brokenBlocks.size(), 36u);
+  EXPECT_EQ(state.level, 6) << "five levels were played";
+  EXPECT_EQ(state.money, 411277);
+  EXPECT_EQ(state.totalEarned, 1001642);
+  EXPECT_EQ(state.brokenBlocks.size(), 82u);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "authoring/LevelArt.h"
@@ -144,14 +146,41 @@ TEST(LevelArtTest, ASourceMustCarryTheCatalogueNameOfItsStem) {
 // -----------------------------------------------------------------------------------------------
 // Converting
 
-TEST(LevelArtTest, TheMapHasOneObjectPerRowAndOneStringPerWrittenCell) {
-  EXPECT_EQ(LevelArtToMapJson(MustParse(kSmall)),
-            "{\"rows\":[\n"
-            "{\"pixels\":[\"#######\",\"#FFD93B\",\"#FFD93B\"]},\n"
-            "{\"pixels\":[\"#FFD93B\",\"#1A1A1A\",\"#FFD93B\",\"#######\"]},\n"
-            "{\"pixels\":[]},\n"
-            "{\"pixels\":[\"#FFD93B\",\"#######\",\"#######\",\"#FFD93B\"]}\n"
-            "]}\n");
+TEST(LevelArtTest, TheMapWritesEveryRowAcrossTheFieldWithThePictureCentred) {
+  // Four columns wide: five empty columns on the left and six on the right; the short first row
+  // and the blank row are written out in full too.
+  const std::string y = "#FFD93B";
+  const std::string k = "#1A1A1A";
+  const std::string e = "#######";
+  const auto row = [&](const std::vector<std::string>& picture) {
+    std::vector<std::string> cells(5, e);
+    cells.insert(cells.end(), picture.begin(), picture.end());
+    cells.resize(kLevelArtMaxColumns, e);
+    std::string text = "{\"pixels\":[";
+    for (std::size_t c = 0; c < cells.size(); ++c) text += (c > 0 ? ",\"" : "\"") + cells[c] + "\"";
+    return text + "]}";
+  };
+  EXPECT_EQ(LevelArtToMapJson(MustParse(kSmall)), "{\"rows\":[\n" + row({e, y, y}) + ",\n" + row({y, k, y, e}) + ",\n" +
+                                                      row({}) + ",\n" + row({y, e, e, y}) + "\n]}\n");
+}
+
+TEST(LevelArtTest, ANarrowPictureGetsHalfTheSpareColumnsOnTheLeftAndAnOddOneGoesRight) {
+  struct Case {
+    int width;
+    int left;
+  };
+  const Case cases[] = {{15, 0}, {14, 0}, {13, 1}, {9, 3}, {4, 5}, {1, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("width " + std::to_string(c.width));
+    const LevelArt art = MustParse("# Bar\npalette:\nR #FF0000\ngrid:\n" + std::string(c.width, 'R') + "\n");
+    EXPECT_EQ(LevelArtLeftPadding(art), c.left);
+
+    const std::vector<std::string> cells =
+        nlohmann::json::parse(LevelArtToMapJson(art)).at("rows").at(0).at("pixels").get<std::vector<std::string>>();
+    std::vector<std::string> expected(kLevelArtMaxColumns, "#######");
+    std::fill_n(expected.begin() + c.left, c.width, "#FF0000");
+    EXPECT_EQ(cells, expected);
+  }
 }
 
 TEST(LevelArtTest, TheThumbnailPaintsEachCellAsAnOpaqueSquareAndLeavesTheRestClear) {

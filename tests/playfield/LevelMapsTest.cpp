@@ -103,9 +103,18 @@ TEST_F(ShippedMaps, EachDrawnLevelHasItsMapAndAThumbnailOfItsSize) {
     std::string error;
     const std::optional<RgbaImage> thumbnail = ReadImageFile(ThumbnailOf(level), error);
     ASSERT_TRUE(thumbnail) << error;
-    std::size_t widest = 0;
-    for (const std::vector<std::string>& row : rows) widest = std::max(widest, row.size());
-    EXPECT_EQ(thumbnail->width, static_cast<int>(widest) * kCellPixels);
+    // The map spans the field with the picture centred; the thumbnail is the picture alone.
+    std::size_t first = kMaxColumns;
+    std::size_t last = 0;
+    for (const std::vector<std::string>& row : rows) {
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        if (row[c] == kEmptyPixel) continue;
+        first = std::min(first, c);
+        last = std::max(last, c);
+      }
+    }
+    ASSERT_LE(first, last) << "no block in the map";
+    EXPECT_EQ(thumbnail->width, static_cast<int>(last - first + 1) * kCellPixels);
     EXPECT_EQ(thumbnail->height, static_cast<int>(rows.size()) * kCellPixels);
   }
 }

@@ -81,7 +81,8 @@ void CanvasPainter::DrawImage(const GameObject& widget, const SDL_FRect& box) {
   const Image* image = widget.GetEnabledComponent<const Image>();
   if (image == nullptr) return;
   const Button* button = widget.GetEnabledComponent<const Button>();
-  const Color color = button != nullptr && !button->interactable ? Dimmed(image->color) : image->color;
+  const Color scaled = image->color.WithAlpha(std::clamp(image->color.a * image->alphaScale, 0.0f, 1.0f));
+  const Color color = button != nullptr && !button->interactable ? Dimmed(scaled) : scaled;
 
   if (!image->picture.empty()) {
     const TextureCache::Picture& picture = pictures_.Get(image->picture);

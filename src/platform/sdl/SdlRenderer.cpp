@@ -18,6 +18,16 @@ namespace {
 constexpr float kLabelWidthFraction = 0.9f;
 constexpr int kSmallestLabelPixels = 4;
 
+/// The edge's tint laid over the sprite's colour, as opaque as the sprite itself: the band must
+/// not show what lies under the sprite.
+SDL_Color EdgeColor(const Sprite& sprite) {
+  const Color base = sprite.color;
+  const Color tint = sprite.edgeColor;
+  const float t = std::clamp(tint.a, 0.0f, 1.0f);
+  return ToSdlColor(
+      {base.r + (tint.r - base.r) * t, base.g + (tint.g - base.g) * t, base.b + (tint.b - base.b) * t, base.a});
+}
+
 /// Whether a shape of this size at this centre could touch the viewport at all.
 bool MayBeVisible(SDL_FPoint centre, float width, float height, const ViewMapping& mapping) {
   const float reach = std::max(width, height);
@@ -51,11 +61,11 @@ void SdlRenderer::Draw(const Scene& scene, PixelRect viewport) {
   shapes_.FillRect({0.0f, 0.0f, static_cast<float>(viewport.width), static_cast<float>(viewport.height)},
                    ToSdlColor(kBackground));
 
-  // The world, then the interface over it.
+  // The world, then the interface over it: every canvas, a later one over an earlier one.
   DrawSprites(scene, mapping);
   DrawBursts(scene, mapping);
-  if (const Canvas* canvas = scene.FindComponent<Canvas>(); canvas != nullptr && canvas->enabled) {
-    CanvasPainter(renderer_, shapes_, text_, pictures_, mapping).Draw(*canvas);
+  for (const Canvas* canvas : scene.FindComponents<Canvas>()) {
+    if (canvas->enabled) CanvasPainter(renderer_, shapes_, text_, pictures_, mapping).Draw(*canvas);
   }
 
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -89,18 +99,31 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const ViewMapping& mapping) {
       mapping.WorldToScreen({position.x + sprite.offset.x * scale.x, position.y + sprite.offset.y * scale.y}));
   if (!(width > 0.0f && height > 0.0f) || !MayBeVisible(centre, width, height, mapping)) return;
   const float degrees = object.localRotation;
+  const float shapeDegrees = degrees + sprite.rotation;
+
+  // The edge is the whole shape in the edge's tint; the fill then covers all but the band.
+  const float edge = std::min(std::fabs(sprite.edgeWidth * scale.x), std::fabs(sprite.edgeWidth * scale.y)) * ppu;
+  const bool edged = edge > 0.0f && sprite.edgeColor.a > 0.0f && sprite.shape != Sprite::Shape::Picture;
+  const float fillWidth = edged ? std::max(0.0f, width - 2 * edge) : width;
+  const float fillHeight = edged ? std::max(0.0f, height - 2 * edge) : height;
   const SDL_Color color = ToSdlColor(sprite.color);
 
   bool drawnAsCircle = sprite.shape == Sprite::Shape::Circle;
-  if (sprite.shape == Sprite::Shape::Square) shapes_.FillRotatedRect(centre, width, height, degrees, color);
+  if (sprite.shape == Sprite::Shape::Square) {
+    if (edged) shapes_.FillRotatedRect(centre, width, height, shapeDegrees, EdgeColor(sprite));
+    shapes_.FillRotatedRect(centre, fillWidth, fillHeight, shapeDegrees, color);
+  }
   if (sprite.shape == Sprite::Shape::Picture) {
     const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
     const SDL_FRect target{centre.x - width / 2, centre.y - height / 2, width, height};
     // A missing picture is reported once by the cache; a ball still shows as a ball.
-    drawnAsCircle = !DrawPicture(renderer_, pictures_.Get(sprite.picture), target, sprite.color, degrees,
+    drawnAsCircle = !DrawPicture(renderer_, pictures_.Get(sprite.picture), target, sprite.color, shapeDegrees,
                                  static_cast<SDL_RendererFlip>(flip));
   }
-  if (drawnAsCircle) shapes_.FillEllipse(centre, width / 2, height / 2, color);
+  if (drawnAsCircle) {
+    if (edged) shapes_.FillEllipse(centre, width / 2, height / 2, EdgeColor(sprite));
+    shapes_.FillEllipse(centre, fillWidth / 2, fillHeight / 2, color);
+  }
 
   if (!sprite.label.empty()) DrawLabel(sprite, centre, width, height, degrees);
 }

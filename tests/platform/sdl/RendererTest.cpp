@@ -168,6 +168,87 @@ TEST_F(RendererTest, AHalfTransparentBlackImageDarkensTheFieldUnderIt) {
   EXPECT_NEAR(field.b, kBackground.b / 2, 2);
 }
 
+TEST_F(RendererTest, AnImagesAlphaScaleStrengthensItsAlphaUpToOpaque) {
+  struct Case {
+    float alpha;
+    float scale;
+    int red;  ///< what is left of the red sprite under the black image
+  };
+  const std::vector<Case> cases{{0.5f, 1.0f, 128}, {0.25f, 2.0f, 128}, {0.8f, 2.0f, 0}, {0.5f, 0.0f, 255}};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(std::to_string(cases[i].alpha) + " x " + std::to_string(cases[i].scale));
+    Stage scenario(folder);
+    scenario.AddSprite({0.0f, 0.0f, 0.0f}, {2.0f, 2.0f}, Color{1.0f, 0.0f, 0.0f, 1.0f});
+    scenario.AddImage(RectTransform::Stretch(), Color{0.0f, 0.0f, 0.0f, cases[i].alpha}).alphaScale = cases[i].scale;
+
+    const Shot shot = scenario.Shoot(kScreen.width, kScreen.height, "scale" + std::to_string(i) + ".png");
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_NEAR(shot.At(kCentreX, kCentreY).r, cases[i].red, 4);
+  }
+}
+
+TEST_F(RendererTest, EveryCanvasIsDrawnALaterOneOverAnEarlierOne) {
+  // The stage's own canvas is red all over; a second one paints the left half green.
+  stage->AddImage(RectTransform::Stretch(), {1, 0, 0, 1});
+  GameObject& overlay = stage->scene.CreateObject("overlay_canvas");
+  overlay.AddComponent<Canvas>();
+  stage->AddImage(RectTransform::At(0, 0, 562, 2436), {0, 1, 0, 1}, &overlay);
+
+  const Shot shot = stage->Shoot();
+  ASSERT_TRUE(shot.Loaded());
+  EXPECT_TRUE(IsGreenish(shot.At(90, kCentreY))) << "the second canvas shows over the first";
+  EXPECT_TRUE(IsRedish(shot.At(280, kCentreY))) << "the first canvas shows where the second is empty";
+}
+
+TEST_F(RendererTest, ASpriteTurnsByItsObjectsRotationPlusItsOwn) {
+  struct Case {
+    const char* name;
+    float objectDegrees;
+    float spriteDegrees;
+    bool diamond;
+  };
+  const std::vector<Case> cases{{"unturned", 0.0f, 0.0f, false},
+                                {"the sprite turned", 0.0f, 45.0f, true},
+                                {"the object turned", 45.0f, 0.0f, true},
+                                {"the two cancelling", 45.0f, -45.0f, false}};
+  // A square of 2 units (81 pixels): its corner region at (0.8, 0.8) units is inside only while
+  // it is upright, and the point 1.25 units out along an axis only once it stands on a corner.
+  const int corner = 32;
+  const int tip = 51;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    Stage scenario(folder);
+    GameObject& object = scenario.AddSprite({0.0f, 0.0f, 0.0f}, {2.0f, 2.0f}, {0, 1, 0, 1});
+    object.localRotation = cases[i].objectDegrees;
+    object.GetComponent<Sprite>()->rotation = cases[i].spriteDegrees;
+
+    const Shot shot = scenario.Shoot(kScreen.width, kScreen.height, "turn" + std::to_string(i) + ".png");
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_TRUE(IsGreenish(shot.At(kCentreX, kCentreY)));
+    EXPECT_EQ(IsGreenish(shot.At(kCentreX + corner, kCentreY - corner)), !cases[i].diamond) << "corner";
+    EXPECT_EQ(IsGreenish(shot.At(kCentreX + tip, kCentreY)), cases[i].diamond) << "tip";
+  }
+}
+
+TEST_F(RendererTest, AnEdgeTintsABandInsideTheShapesOutline) {
+  // A white shape of 2 units (81 pixels) with a half-unit (20 pixel) edge at half strength.
+  for (const Sprite::Shape shape : {Sprite::Shape::Square, Sprite::Shape::Circle}) {
+    SCOPED_TRACE(shape == Sprite::Shape::Square ? "square" : "circle");
+    Stage scenario(folder);
+    auto& sprite = *scenario.AddSprite({0.0f, 0.0f, 0.0f}, {2.0f, 2.0f}, Color::White(), shape).GetComponent<Sprite>();
+    sprite.edgeColor = Color::Black().WithAlpha(0.5f);
+    sprite.edgeWidth = 0.5f;
+
+    const Shot shot =
+        scenario.Shoot(kScreen.width, kScreen.height, shape == Sprite::Shape::Square ? "square.png" : "circle.png");
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_TRUE(IsNear(shot.At(kCentreX, kCentreY), {255, 255, 255})) << "the middle keeps its colour";
+    EXPECT_TRUE(IsNear(shot.At(kCentreX + 30, kCentreY), {128, 128, 128})) << "in the band";
+    EXPECT_TRUE(IsNear(shot.At(kCentreX, kCentreY - 30), {128, 128, 128})) << "in the band";
+    EXPECT_TRUE(IsNear(shot.At(kCentreX + 45, kCentreY), kBackground)) << "outside the shape";
+  }
+}
+
 TEST_F(RendererTest, InactiveObjectsAndWhatTheyHoldAreNotDrawn) {
   const Color green{0.0f, 1.0f, 0.0f, 1.0f};
   struct Case {

@@ -1,0 +1,128 @@
+// Plays the real game headless for a little while and photographs each of its screens for the
+// documentation:
+//   docs/screens/field.png      the field a minute into a new game
+//   docs/screens/boosts.png     the boosts panel, opened with its bar button
+//   docs/screens/settings.png   the settings, opened with the gear in the header
+//   docs/screens/toast.png      the message that a finished level paid its bonus
+// Each screen is opened by pressing its button through the canvas, as a player's click would.
+// The frames are as large as the window the game opens on a 1080-pixel display, so they show what
+// a player reads at the default size. The seed and the simulated clock are fixed: a re-run gives
+// the same pictures.
+// Usage: take_screens [output folder]   (default: docs/screens under the current folder)
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/GameScene.h"
+#include "app/SimulatedPlatform.h"
+#include "core/GameState.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+#include "platform/sdl/Screenshot.h"
+#include "playfield/Game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t kSeed = 1;
+constexpr double kPlaySeconds = 180.0;
+// The reference portrait screen, drawn as tall as the default window on a 1080-pixel display.
+constexpr platform::Screen kScreen{1125, 2436};
+constexpr int kShotHeight = 918;
+constexpr int kShotWidth = 424;
+
+class Photographer {
+ public:
+  explicit Photographer(fs::path folder) : folder_(std::move(folder)), scene_(simulated_.platform, kScreen) {
+    simulated_.log.StartCapture();
+    BuildGameScene(scene_);
+  }
+
+  platform::Scene& scene() { return scene_; }
+
+  /// Clicks the middle of the named widget through the first canvas, the game's interface.
+  bool Press(const std::string& name) {
+    const platform::GameObject* widget = scene_.Find(name);
+    auto* canvas = scene_.FindComponent<platform::Canvas>();
+    if (widget == nullptr || canvas == nullptr) {
+      std::fprintf(stderr, "take_screens: no widget named %s to press\n", name.c_str());
+      return false;
+    }
+    const platform::Rect rect = canvas->RectOf(*widget);
+    return canvas->Click({rect.x + rect.width / 2, rect.y + rect.height / 2});
+  }
+
+  bool Shoot(const std::string& name) {
+    const fs::path path = folder_ / (name + ".png");
+    if (!platform::WriteScreenshot(scene_, simulated_.resources, simulated_.log, path.string(), kShotWidth,
+                                   kShotHeight)) {
+      std::fprintf(stderr, "take_screens: %s not written (see the log above)\n", path.string().c_str());
+      return false;
+    }
+    std::printf("wrote %s\n", path.string().c_str());
+    return true;
+  }
+
+  /// The game's warnings, for whoever looks at the pictures.
+  void ShowWarnings() const {
+    for (const platform::Log::Entry& entry : simulated_.log.Captured()) {
+      if (entry.warning) std::fprintf(stderr, "Warning: %s\n", entry.text.c_str());
+    }
+  }
+
+ private:
+  fs::path folder_;
+  SimulatedPlatform simulated_{kSeed};
+  platform::Scene scene_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
+    std::printf("Usage: take_screens [output folder]\n");
+    return argc == 2 ? 0 : 2;
+  }
+  const fs::path folder = argc == 2 ? fs::path(argv[1]) : fs::current_path() / "docs/screens";
+  std::error_code failure;
+  fs::create_directories(folder, failure);
+  if (failure) {
+    std::fprintf(stderr, "take_screens: cannot make %s: %s\n", folder.string().c_str(), failure.message().c_str());
+    return 1;
+  }
+
+  Photographer camera(folder);
+  platform::Scene& scene = camera.scene();
+  bool ok = true;
+
+  // A few minutes of play: the ball has found the picture and broken a few blocks.
+  scene.RunFor(kPlaySeconds);
+  if (GameState::current != nullptr) {
+    std::printf("after %.0f s: level %d, money %lld\n", kPlaySeconds, GameState::current->level,
+                static_cast<long long>(GameState::current->money));
+  }
+  ok &= camera.Shoot("field");
+
+  // Each panel opens from its button and closes from its own close button or the dimmed field.
+  ok &= camera.Press("boosts_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("boosts");
+  ok &= camera.Press("boosts_button");
+
+  ok &= camera.Press("settings_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("settings");
+  ok &= camera.Press("close");
+
+  // The bomb clears the level, the next one starts 0.8 s later and pays the completion bonus;
+  // the bonus message has faded in.
+  if (Game::current != nullptr) Game::current->BlowUpLevel();
+  scene.RunFor(0.8 + 0.4);
+  ok &= camera.Shoot("toast");
+
+  camera.ShowWarnings();
+  return ok ? 0 : 1;
+}
