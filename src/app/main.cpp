@@ -40,11 +40,11 @@ int main(int argc, char** argv) {
   if (parsed.exitCode) return *parsed.exitCode;
   const CommandLine& options = parsed.options;
 
-  if (!options.headless && !Window::Available()) {
-    std::fprintf(stderr, "No display found: playing headless instead (use --screenshot to see the last frame).\n");
-  }
-  if (options.headless || !Window::Available()) {
+  const bool noDisplay = !options.headless && !Window::Available();
+  if (options.headless || noDisplay) {
     PlatformBundle bundle(options, PlatformBundle::Mode::Headless, ExecutableDir());
+    if (noDisplay)
+      bundle.log().Tell("No display found: playing headless instead (use --screenshot to see the last frame).");
     return RunHeadless(options, bundle);
   }
   return RunWindowed(options);
