@@ -123,12 +123,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   AddChecked<std::uint64_t>(app, "--seed", "SEED", "Random seed, for a repeatable run (0 to 18446744073709551615)",
                             "must be a whole number from 0 to 18446744073709551615, in decimal digits", ParseSeed,
                             [&options](std::uint64_t value) { options.seed = value; });
-  CLI::Option* quiet = app.add_flag("--quiet", options.quiet, "Nothing on standard error");
-  app.add_flag("--verbose", options.verbose, "The full log on standard error, every diagnostic included")
-      ->excludes(quiet);
+  app.add_flag("--quiet", options.quiet, "Nothing on standard error");
+  app.add_flag("--verbose", options.verbose, "The full log on standard error, every diagnostic included");
 
   try {
     app.parse(argc, argv);
+    // Checked here rather than with CLI11's excludes(), which clutters the help of both flags.
+    if (options.quiet && options.verbose) throw CLI::ValidationError("--quiet and --verbose cannot be used together");
   } catch (const CLI::ParseError& error) {
     parsed.exitCode = app.exit(error);
   }
