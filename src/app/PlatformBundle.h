@@ -25,7 +25,6 @@ class PlatformBundle {
 
   /// The terminal shows the player's lines (--verbose: every line; --quiet: none); the full log
   /// goes to --log, else to pelloquay.log beside the save.
-
   PlatformBundle(const CommandLine& options, Mode mode, const std::filesystem::path& executableDir);
   ~PlatformBundle();
   PlatformBundle(const PlatformBundle&) = delete;

@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
   const bool noDisplay = !options.headless && !Window::Available();
   if (options.headless || noDisplay) {
     PlatformBundle bundle(options, PlatformBundle::Mode::Headless, ExecutableDir());
-    if (noDisplay)
+    if (noDisplay) {
       bundle.log().Tell("No display found: playing headless instead (use --screenshot to see the last frame).");
+    }
     return RunHeadless(options, bundle);
   }
   return RunWindowed(options);
