@@ -6,14 +6,20 @@
 
 /// What the player (or a script) asked for on the command line.
 struct CommandLine {
+  /// The longest headless run: ten years of game time (of 365 days). Longer is surely a slip, and
+  /// its step count would no longer be counted exactly.
+  static constexpr double kMaxSeconds = 315'360'000.0;
+
   bool headless = false;
-  double seconds = 60.0;              ///< game time a headless run plays
-  std::string screenshot;             ///< PNG of the last frame, when not empty
-  std::string savePath;               ///< the save file; empty: the user's data folder
-  std::string assetsPath;             ///< the assets folder; empty: found automatically
-  std::string logPath;                ///< also write the log here
-  std::optional<std::uint64_t> seed;  ///< random seed; none: from the clock
-  bool quiet = false;                 ///< no log lines on stderr
+  double seconds = 60.0;                  ///< game time a headless run plays, 0 to kMaxSeconds
+  std::optional<std::int64_t> startTime;  ///< Unix seconds the headless clock starts at; none: now
+  std::string screenshot;                 ///< PNG of the last frame, when not empty
+  std::string savePath;                   ///< the save file; empty: the user's data folder
+  std::string assetsPath;                 ///< the assets folder; empty: found automatically
+  std::string logPath;                    ///< the full log; empty: beside the save
+  std::optional<std::uint64_t> seed;      ///< random seed; none: from the clock
+  bool quiet = false;                     ///< nothing on stderr
+  bool verbose = false;                   ///< the full log on stderr, not only the player's lines
 };
 
 /// Parses the arguments. Returns the options, or an exit code when the program should stop at

@@ -5,6 +5,7 @@
 #include "app/GameScene.h"
 #include "app/PlatformBundle.h"
 #include "core/GameState.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/sdl/Screenshot.h"
 
@@ -18,16 +19,19 @@ constexpr platform::Screen kHeadlessScreen{1125, 2436};
 int RunHeadless(const CommandLine& options, PlatformBundle& bundle) {
   platform::Scene scene(bundle.platform(), kHeadlessScreen);
   BuildGameScene(scene);
+  return PlayHeadless(scene, options, bundle.resources(), bundle.log());
+}
 
+int PlayHeadless(platform::Scene& scene, const CommandLine& options, platform::Resources& resources,
+                 platform::Log& log) {
+  scene.RunStartSteps();
   scene.RunFor(options.seconds);
   scene.Quit();
 
   if (!options.screenshot.empty()) {
-    if (!platform::WriteScreenshot(scene, bundle.resources(), bundle.log(), options.screenshot, kHeadlessScreen.width,
-                                   kHeadlessScreen.height)) {
-      return 1;
-    }
-    bundle.log().Line("screenshot: " + options.screenshot);
+    const platform::Screen screen = scene.screen();
+    if (!platform::WriteScreenshot(scene, resources, log, options.screenshot, screen.width, screen.height)) return 1;
+    log.Tell("screenshot: " + options.screenshot);
   }
 
   // The last line of standard output: what the run achieved, for scripts and tests to read.

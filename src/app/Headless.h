@@ -4,6 +4,18 @@
 
 class PlatformBundle;
 
+namespace platform {
+class Log;
+class Resources;
+class Scene;
+}  // namespace platform
+
 /// Plays the game with no window: the requested seconds of game time as fast as the machine
 /// allows, on the simulated clock; then writes the screenshot if one was asked for.
 int RunHeadless(const CommandLine& options, PlatformBundle& bundle);
+
+/// The play of `RunHeadless` on a built scene: the start steps first (so even a run of 0 seconds
+/// shows the first level and the header's values), then the seconds, the quit, the screenshot
+/// and, as the last line of standard output, the summary. Returns the exit code.
+int PlayHeadless(platform::Scene& scene, const CommandLine& options, platform::Resources& resources,
+                 platform::Log& log);

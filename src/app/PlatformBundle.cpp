@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
+#include <system_error>
 
 #include "core/Epoch.h"
 #include "platform/sdl/SdlAudio.h"
@@ -14,18 +16,38 @@ std::uint64_t SeedFromClock() {
   return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+platform::Log::Terminal TerminalFor(const CommandLine& options) {
+  if (options.quiet) return platform::Log::Terminal::Nothing;
+  if (options.verbose) return platform::Log::Terminal::Everything;
+  return platform::Log::Terminal::PlayerLines;
+}
+
 }  // namespace
 
 PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std::filesystem::path& executableDir) {
-  // The log first: everything after it reports through it.
-  log_.SetEchoToStderr(!options.quiet);
-  if (!options.logPath.empty()) log_.OpenFile(options.logPath);
+  // The log first: everything after it reports through it. Its file sits beside the save unless
+  // --log names one, so the folder is made first (the save store would make it a moment later).
+  const std::filesystem::path savePath =
+      options.savePath.empty() ? DefaultSavePath() : std::filesystem::path(options.savePath);
+  log_.SetTerminal(TerminalFor(options));
+  std::filesystem::path logPath = options.logPath;
+  if (logPath.empty()) {
+    logPath = savePath.parent_path() / "pelloquay.log";
+    std::error_code ignored;
+    if (!savePath.parent_path().empty()) std::filesystem::create_directories(savePath.parent_path(), ignored);
+  }
+  log_.OpenFile(logPath.string());
+  log_.Line(std::string("pelloquay ") + PELLOQUAY_VERSION + (mode == Mode::Window ? ": window" : ": headless"));
 
   if (mode == Mode::Window) {
     clock_ = std::make_unique<platform::RealClock>();
+    if (options.startTime) log_.Tell("--start-time is for headless runs: the window plays on the real clock");
   } else {
-    // A simulated clock starts at the real time, so saves and timers stay meaningful.
-    clock_ = std::make_unique<platform::SimulatedClock>(platform::RealClock().UtcSeconds());
+    // A whole second, so that the clock's whole seconds (every timer of the game) tick on the same
+    // steps from one run to the next; --start-time makes the run repeatable to the byte.
+    const double start =
+        options.startTime ? static_cast<double>(*options.startTime) : std::floor(platform::RealClock().UtcSeconds());
+    clock_ = std::make_unique<platform::SimulatedClock>(start);
   }
   Epoch::UseClock(clock_.get());
   random_ = std::make_unique<platform::Random>(options.seed.value_or(SeedFromClock()));
@@ -42,10 +64,8 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
     urlOpener_ = std::make_unique<platform::LoggingUrlOpener>(&log_);
   }
 
-  const std::filesystem::path savePath =
-      options.savePath.empty() ? DefaultSavePath() : std::filesystem::path(options.savePath);
   saveStore_ = platform::SaveStore::Open(savePath, log_);
-  if (saveStore_ == nullptr) log_.Warning("The game cannot be saved: no save file at " + savePath.string());
+  if (saveStore_ == nullptr) log_.TellWarning("The game cannot be saved: no save file at " + savePath.string());
 
   platform_.clock = clock_.get();
   platform_.random = random_.get();

@@ -19,9 +19,12 @@
 class PlatformBundle {
  public:
   /// A window plays on the real clock with sound and opens links on the desktop; a headless run
-  /// plays on a simulated clock that moves with game time, silently, and only logs links.
+  /// plays on a simulated clock that moves with game time (from --start-time, else the current
+  /// whole second), silently, and only logs links.
   enum class Mode { Window, Headless };
 
+  /// The terminal shows the player's lines (--verbose: every line; --quiet: none); the full log
+  /// goes to --log, else to pelloquay.log beside the save.
   PlatformBundle(const CommandLine& options, Mode mode, const std::filesystem::path& executableDir);
   ~PlatformBundle();
   PlatformBundle(const PlatformBundle&) = delete;

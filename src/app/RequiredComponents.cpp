@@ -34,6 +34,6 @@ void RequireGameComponents(const platform::Scene& scene) {
 
   std::string message = "The game cannot start: the scene is missing ";
   for (std::size_t i = 0; i < missing.size(); ++i) message += (i > 0 ? ", " : "") + missing[i];
-  if (platform::Log* log = scene.platform().log) log->Warning(message);
+  if (platform::Log* log = scene.platform().log) log->TellWarning(message);
   throw MissingComponentError(message);
 }

@@ -42,18 +42,19 @@ int main(int argc, char** argv) {
   if (parsed.exitCode) return *parsed.exitCode;
   const CommandLine& options = parsed.options;
 
-  if (!options.headless && !Window::Available()) {
-    std::fprintf(stderr, "No display found: playing headless instead (use --screenshot to see the last frame).\n");
-  }
+  const bool noDisplay = !options.headless && !Window::Available();
   try {
-    if (options.headless || !Window::Available()) {
+    if (options.headless || noDisplay) {
       PlatformBundle bundle(options, PlatformBundle::Mode::Headless, ExecutableDir());
+      if (noDisplay) {
+        bundle.log().Tell("No display found: playing headless instead (use --screenshot to see the last frame).");
+      }
       return RunHeadless(options, bundle);
     }
     return RunWindowed(options);
   } catch (const MissingComponentError& error) {
-    // The check has logged it; the terminal shows the log unless --quiet, and the reason a game
-    // will not start must be seen either way.
+    // The check has told the player through the log; under --quiet the terminal shows nothing,
+    // and the reason a game will not start must be seen either way.
     if (options.quiet) std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }

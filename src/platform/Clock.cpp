@@ -40,6 +40,18 @@ CivilDate CivilFromDays(std::int64_t days) {
   return {year, month, day};
 }
 
+/// Day count since 1970-01-01 of a proleptic Gregorian date: CivilFromDays backwards, in the
+/// same March-based eras.
+std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
+  year -= month <= 2 ? 1 : 0;
+  const std::int64_t era = FloorDiv(year, 400);
+  const std::int64_t yearOfEra = year - era * 400;                                              // [0, 399]
+  const std::int64_t monthFromMarch = month > 2 ? month - 3 : month + 9;                        // [0, 11]
+  const std::int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + day - 1;                      // [0, 365]
+  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;  // [0, 146096]
+  return era * 146097 + dayOfEra - 719468;
+}
+
 LocalDateTime FromTm(const std::tm& fields) {
   return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec};
 }
@@ -60,9 +72,9 @@ LocalDateTime RealClock::LocalNow() const {
 }
 
 SimulatedClock::SimulatedClock(double startUtcSeconds, int utcOffsetSeconds)
-    : now_(startUtcSeconds), utcOffsetSeconds_(utcOffsetSeconds) {}
+    : origin_(startUtcSeconds), utcOffsetSeconds_(utcOffsetSeconds) {}
 
-LocalDateTime SimulatedClock::LocalNow() const { return CivilFromUtc(now_, utcOffsetSeconds_); }
+LocalDateTime SimulatedClock::LocalNow() const { return CivilFromUtc(UtcSeconds(), utcOffsetSeconds_); }
 
 LocalDateTime CivilFromUtc(double utcSeconds, int offsetSeconds) {
   // A clock that was fed NaN or infinity still has to show some date; the epoch is the least
@@ -78,6 +90,10 @@ LocalDateTime CivilFromUtc(double utcSeconds, int offsetSeconds) {
   const CivilDate date = CivilFromDays(days);
   return {static_cast<int>(date.year), date.month,      date.day, secondOfDay / 3600,
           secondOfDay / 60 % 60,       secondOfDay % 60};
+}
+
+std::int64_t UtcFromCivil(const LocalDateTime& utc) {
+  return DaysFromCivil(utc.year, utc.month, utc.day) * kSecondsPerDay + utc.hour * 3600 + utc.minute * 60 + utc.second;
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/Time.h"
+
 namespace platform {
 
 /// A calendar date and time of day in the player's time zone.
@@ -25,8 +27,8 @@ class Clock {
   /// Seconds since 1970-01-01 00:00:00 UTC, with sub-second precision.
   virtual double UtcSeconds() const = 0;
   virtual LocalDateTime LocalNow() const = 0;
-  /// Called by the loop after every fixed step; only a simulated clock moves.
-  virtual void AdvanceGameTime(double /*seconds*/) {}
+  /// Called by the loop after every fixed step; only a simulated clock moves, by one step.
+  virtual void OnFixedStep() {}
 };
 
 /// The system clock.
@@ -36,20 +38,29 @@ class RealClock final : public Clock {
   LocalDateTime LocalNow() const override;
 };
 
-/// A clock that starts at a given UTC time and moves only when told to (by game time or by a
-/// test jumping forward). Its local time zone is a fixed offset from UTC.
+/// A clock that starts at a given UTC time and moves only when told to (by the loop's fixed steps
+/// or by a test jumping it). Its local time zone is a fixed offset from UTC.
+///
+/// Its time is the start, plus any jumps, plus the fixed steps counted since then times the step:
+/// a product, never a running sum of 0.02 s added to a number near 1.8e9, so the same steps from
+/// the same start give the same time to the last bit, however long the run.
 class SimulatedClock final : public Clock {
  public:
   explicit SimulatedClock(double startUtcSeconds, int utcOffsetSeconds = 0);
-  double UtcSeconds() const override { return now_; }
+  double UtcSeconds() const override { return origin_ + static_cast<double>(steps_) * Time::kFixedStepSeconds; }
   LocalDateTime LocalNow() const override;
-  void AdvanceGameTime(double seconds) override { now_ += seconds; }
-  /// Jumps the clock (forward or back), as a player changing the device time would.
-  void Set(double utcSeconds) { now_ = utcSeconds; }
-  void Advance(double seconds) { now_ += seconds; }
+  void OnFixedStep() override { ++steps_; }
+  /// Jumps the clock (forward or back), as a player changing the device time would. The steps are
+  /// counted afresh from the new time.
+  void Set(double utcSeconds) {
+    origin_ = utcSeconds;
+    steps_ = 0;
+  }
+  void Advance(double seconds) { origin_ += seconds; }
 
  private:
-  double now_;
+  double origin_;
+  std::int64_t steps_ = 0;
   int utcOffsetSeconds_;
 };
 
@@ -57,5 +68,10 @@ class SimulatedClock final : public Clock {
 /// at the process time zone. Fractions of a second are dropped toward the past, so -0.5 s is
 /// 1969-12-31 23:59:59. A time that is not finite reads as the epoch.
 LocalDateTime CivilFromUtc(double utcSeconds, int offsetSeconds);
+
+/// Seconds since the epoch of a UTC calendar date and time (proleptic Gregorian): the inverse of
+/// `CivilFromUtc(t, 0)` for fields in range. Out-of-range fields are not checked; they carry over
+/// as the arithmetic gives (month 13 is not January of the next year), so check them first.
+std::int64_t UtcFromCivil(const LocalDateTime& utc);
 
 }  // namespace platform

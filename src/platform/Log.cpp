@@ -1,6 +1,8 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 
@@ -18,38 +20,66 @@ std::string AsWritten(bool warning, std::string_view text) {
 
 }  // namespace
 
-void Log::Line(std::string_view text) { Write(false, text); }
+void Log::Line(std::string_view text) { Write(Level::Diagnostic, false, text); }
 
-void Log::Warning(std::string_view text) { Write(true, text); }
+void Log::Warning(std::string_view text) { Write(Level::Diagnostic, true, text); }
 
-void Log::Write(bool warning, std::string_view text) {
+void Log::Tell(std::string_view text) { Write(Level::Player, false, text); }
+
+void Log::TellWarning(std::string_view text) { Write(Level::Player, true, text); }
+
+void Log::Write(Level level, bool warning, std::string_view text) {
   const std::string line = AsWritten(warning, text) + '\n';
   std::lock_guard lock(mutex_);
-  if (echo_) {
+  const bool shown =
+      terminal_ == Terminal::Everything || (terminal_ == Terminal::PlayerLines && level == Level::Player);
+  if (shown) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
   }
-  if (file_.is_open()) file_.write(line.data(), static_cast<std::streamsize>(line.size())).flush();
-  if (capturing_) captured_.push_back({warning, std::string(text)});
+  if (file_.is_open()) {
+    file_.write(line.data(), static_cast<std::streamsize>(line.size())).flush();
+    fileBytes_ += line.size();
+    if (fileBytes_ >= maxFileBytes_) RotateFile();
+  }
+  if (capturing_) captured_.push_back({warning, std::string(text), level});
 }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, std::uintmax_t maxBytes) {
   bool opened = false;
   {
     std::lock_guard lock(mutex_);
     if (file_.is_open()) file_.close();
     file_.clear();
+    filePath_ = path;
+    maxFileBytes_ = maxBytes;
     file_.open(path, std::ios::out | std::ios::app | std::ios::binary);
     opened = file_.is_open();
+    if (opened) {
+      std::error_code error;
+      const std::uintmax_t size = std::filesystem::file_size(path, error);
+      fileBytes_ = error ? 0 : size;
+      if (fileBytes_ >= maxFileBytes_) RotateFile();
+    }
   }
-  // Written after the lock is released: Warning takes it again.
-  if (!opened) Warning("Cannot open the log file " + path + "; logging to it is off");
+  // Written after the lock is released: TellWarning takes it again.
+  if (!opened) TellWarning("Cannot open the log file " + path + "; logging to it is off");
   return opened;
 }
 
-void Log::SetEchoToStderr(bool echo) {
+void Log::RotateFile() {
+  file_.close();
+  file_.clear();
+  std::error_code error;
+  std::filesystem::rename(filePath_, filePath_ + ".1", error);
+  // When the old log cannot be moved it is emptied instead: the bound matters more than the lines.
+  file_.open(filePath_, std::ios::out | std::ios::trunc | std::ios::binary);
+  fileBytes_ = 0;
+}
+
+void Log::SetTerminal(Terminal shown) {
   std::lock_guard lock(mutex_);
-  echo_ = echo;
+  terminal_ = shown;
 }
 
 void Log::StartCapture() {

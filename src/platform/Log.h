@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -8,24 +9,43 @@
 
 namespace platform {
 
-/// Plain diagnostic lines and warnings. Lines go to stderr (unless silenced), to a file when one
-/// is opened, and to the capture list while a test captures. Safe to call from any thread: each
-/// line is written whole, and lines reach every sink in the same order.
+/// Diagnostic lines and warnings, and the few lines a player needs. Every line goes to the file
+/// when one is open and to the capture list while a test captures; the terminal (stderr) shows
+/// what `SetTerminal` chooses. Safe to call from any thread: each line is written whole, and lines
+/// reach every sink in the same order.
 class Log {
  public:
+  /// Who a line is for. Diagnostics help a developer find a fault; a player's line says
+  /// something the person at the terminal must know or asked for (no display, the game cannot
+  /// be saved, where the screenshot went).
+  enum class Level { Diagnostic, Player };
+  /// What the terminal shows: every line, only the player's lines, or nothing.
+  enum class Terminal { Everything, PlayerLines, Nothing };
+
+  /// A file that reaches this size is moved to "<file>.1" (replacing the one before) and begun
+  /// afresh, so a log kept across runs holds at most about twice this.
+  static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+
   struct Entry {
     bool warning = false;
     std::string text;  ///< as given, without the "Warning: " prefix
+    Level level = Level::Diagnostic;
   };
 
+  /// A diagnostic line, and a diagnostic warning written as "Warning: <text>".
   void Line(std::string_view text);
-  /// Written as "Warning: <text>".
   void Warning(std::string_view text);
+  /// A line, and a warning, for the player.
+  void Tell(std::string_view text);
+  void TellWarning(std::string_view text);
 
-  /// Also appends every line to this file (replacing an earlier one); returns false (and logs why)
-  /// when it cannot be opened. Each line is flushed, so a crash loses nothing already logged.
-  bool OpenFile(const std::string& path);
-  void SetEchoToStderr(bool echo);
+  /// Also appends every line to this file (replacing an earlier one); returns false (and tells
+  /// the player why) when it cannot be opened. Each line is flushed, so a crash loses nothing
+  /// already logged. The file is rotated at `maxBytes` (see kMaxFileBytes).
+  bool OpenFile(const std::string& path, std::uintmax_t maxBytes = kMaxFileBytes);
+  void SetTerminal(Terminal shown);
+  /// Everything or nothing on the terminal.
+  void SetEchoToStderr(bool echo) { SetTerminal(echo ? Terminal::Everything : Terminal::Nothing); }
 
   /// Forgets anything captured so far and keeps every later line until the log is destroyed.
   void StartCapture();
@@ -34,13 +54,18 @@ class Log {
   bool Contains(std::string_view text) const;
 
  private:
-  void Write(bool warning, std::string_view text);
+  void Write(Level level, bool warning, std::string_view text);
+  /// Moves the full file aside and starts an empty one; the lock is held.
+  void RotateFile();
 
   mutable std::mutex mutex_;
-  bool echo_ = true;
+  Terminal terminal_ = Terminal::Everything;
   bool capturing_ = false;
   std::vector<Entry> captured_;
   std::ofstream file_;
+  std::string filePath_;
+  std::uintmax_t fileBytes_ = 0;
+  std::uintmax_t maxFileBytes_ = kMaxFileBytes;
 };
 
 }  // namespace platform

@@ -55,8 +55,9 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
 Resources::Resources(fs::path root, Log* log) : root_(std::move(root)), log_(log) {}
 
 fs::path Resources::Locate(const std::string& explicitRoot, const fs::path& executableDir, Log* log) {
+  // The player chose or installed these folders: a missing one is theirs to hear about.
   auto warn = [log](const std::string& message) {
-    if (log != nullptr) log->Warning(message);
+    if (log != nullptr) log->TellWarning(message);
   };
 
   // A folder the player or developer named comes first; naming one that is not there is a

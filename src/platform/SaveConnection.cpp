@@ -109,7 +109,7 @@ Connection Prepare(sqlite3* db, const std::string& name, Log& log) {
 
   if (int code = Run(db, kCreateTable)) return Failed(db, code, "creating the table");
   if (sqlite3_db_readonly(db, "main") == 1)
-    log.Warning(fmt::format("Save file {} is read-only: nothing will be saved", name));
+    log.TellWarning(fmt::format("Save file {} is read-only: nothing will be saved", name));
   return {db, Verdict::Ready, {}};
 }
 
@@ -136,15 +136,17 @@ Connection ConnectOrRecover(const fs::path& file, Log& log, std::optional<fs::pa
     connection.db = nullptr;
     movedAside = MoveAside(file, UnixNow(), log);
     if (movedAside) {
-      log.Warning(fmt::format("Save file {} was not a readable store ({}); it was moved to {} and a new one started",
-                              name, connection.problem, Utf8(*movedAside)));
+      log.TellWarning(
+          fmt::format("Save file {} was not a readable store ({}); it was moved to {} and a new one started", name,
+                      connection.problem, Utf8(*movedAside)));
       connection = Connect(name, log);
     }
   }
 
   if (connection.verdict != Verdict::Ready) {
-    log.Warning(fmt::format("Save file {} cannot be used ({}); it is left as it is and progress is kept in memory only",
-                            name, connection.problem));
+    log.TellWarning(
+        fmt::format("Save file {} cannot be used ({}); it is left as it is and progress is kept in memory only", name,
+                    connection.problem));
     sqlite3_close(connection.db);
     connection = Connect(":memory:", log);
   }

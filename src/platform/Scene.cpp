@@ -269,7 +269,7 @@ void Scene::FixedStep() {
 
   physics_->Step(Time::kFixedStep);
   ++time_.fixedSteps_;
-  if (platform_.clock != nullptr) platform_.clock->AdvanceGameTime(Time::kFixedStepSeconds);
+  if (platform_.clock != nullptr) platform_.clock->OnFixedStep();
 
   DeliverContacts();
   time_.inFixedStep_ = false;

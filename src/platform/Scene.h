@@ -87,6 +87,10 @@ class Scene {
   void RunFrame(float realSeconds);
   /// Runs frames of exactly one fixed step each until `seconds` of game time have passed.
   void RunFor(double seconds);
+  /// Runs the start step of every component that has not had it yet (the game's start-up, the
+  /// field's first level), with no frame and no game time. Each frame does this at its top; a
+  /// front-end calls it to show or save the first picture before any frame has run.
+  void RunStartSteps() { StartPending(); }
 
   // Input and application events, from the front-end.
   /// A tap at a world point: the topmost collider under it gets `OnTap`. Returns whether one did.

@@ -67,6 +67,7 @@ TEST(CivilFromUtc, MatchesTheCLibraryAcrossCenturies) {
     std::tm fields{};
     ASSERT_NE(gmtime_r(&asTimeT, &fields), nullptr);
     ASSERT_EQ(CivilFromUtc(static_cast<double>(t), 0), FromTm(fields)) << "at " << t;
+    ASSERT_EQ(UtcFromCivil(FromTm(fields)), t) << "back from " << ::testing::PrintToString(FromTm(fields));
   }
 }
 
@@ -75,13 +76,32 @@ TEST(SimulatedClock, MovesOnlyWhenTold) {
   EXPECT_EQ(clock.UtcSeconds(), 1709210096.0);
   EXPECT_EQ(clock.LocalNow(), (LocalDateTime{2024, 2, 29, 14, 34, 56}));
 
-  clock.AdvanceGameTime(0.02);
+  clock.OnFixedStep();
   clock.Advance(30 * 60);
   EXPECT_DOUBLE_EQ(clock.UtcSeconds(), 1709210096.0 + 0.02 + 1800.0);
 
   // The player setting the device clock back a day.
   clock.Set(1709210096.0 - 86400.0);
   EXPECT_EQ(clock.LocalNow(), (LocalDateTime{2024, 2, 28, 14, 34, 56}));
+}
+
+// From a seeded run whose income rate differed between runs: the clock summed 0.02 s per step
+// onto a start near 1.8e9, so the whole seconds (every timer of the game) ticked on a step that
+// depended on the rounding of the sum and on the start's fraction.
+TEST(SimulatedClock, TicksEachWholeSecondOnEveryFiftiethStep) {
+  constexpr double kStart = 1'800'000'000.0;
+  SimulatedClock clock(kStart);
+  constexpr std::int64_t kSteps = 10 * 60 * 50;  // ten minutes of game time
+  for (std::int64_t step = 1; step <= kSteps; ++step) {
+    clock.OnFixedStep();
+    ASSERT_EQ(std::floor(clock.UtcSeconds()), kStart + static_cast<double>(step / 50)) << "after step " << step;
+  }
+  EXPECT_EQ(clock.UtcSeconds(), kStart + 600.0);
+
+  // A jump counts the steps afresh from the new time.
+  clock.Set(kStart);
+  for (int step = 0; step < 50; ++step) clock.OnFixedStep();
+  EXPECT_EQ(clock.UtcSeconds(), kStart + 1.0);
 }
 
 /// Runs a test in a time zone of its own and puts the process's back afterwards.

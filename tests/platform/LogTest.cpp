@@ -72,6 +72,62 @@ TEST_F(LogTest, EchoesToStderrWithTheWarningPrefixUnlessSilenced) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "plain\nWarning: careful\n");
 }
 
+TEST_F(LogTest, TheTerminalShowsTheChosenLinesAndTheFileEveryLine) {
+  struct Case {
+    Log::Terminal terminal;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {Log::Terminal::Everything,
+       "Missing index (x: 5 y: 16\nWarning: careful\nscreenshot: a.png\nWarning: cannot save\n"},
+      {Log::Terminal::PlayerLines, "screenshot: a.png\nWarning: cannot save\n"},
+      {Log::Terminal::Nothing, ""},
+  };
+  const std::string everything =
+      "Missing index (x: 5 y: 16\nWarning: careful\nscreenshot: a.png\nWarning: cannot save\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const fs::path path = folder / "game.log";
+    fs::remove(path);
+    Log routed;
+    ASSERT_TRUE(routed.OpenFile(path.string()));
+    routed.SetTerminal(c.terminal);
+    routed.StartCapture();
+    ::testing::internal::CaptureStderr();
+    routed.Line("Missing index (x: 5 y: 16");
+    routed.Warning("careful");
+    routed.Tell("screenshot: a.png");
+    routed.TellWarning("cannot save");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.shown);
+    EXPECT_EQ(ReadFile(path), everything);
+    ASSERT_EQ(routed.Captured().size(), 4u);
+    EXPECT_EQ(routed.Captured()[2].level, Log::Level::Player);
+    EXPECT_TRUE(routed.Contains("Warning: cannot save"));
+  }
+}
+
+TEST_F(LogTest, TheFileIsRotatedSoItCannotGrowWithoutEnd) {
+  const fs::path path = folder / "game.log";
+  const fs::path previous = folder / "game.log.1";
+  constexpr std::uintmax_t kLimit = 100;
+  ASSERT_TRUE(log.OpenFile(path.string(), kLimit));
+  for (int i = 0; i < 100; ++i) {
+    log.Line("line " + std::to_string(i));
+    ASSERT_LT(fs::file_size(path), kLimit) << "after line " << i;
+  }
+  // The newest lines are in the file, the ones before them in the previous one.
+  EXPECT_NE(ReadFile(path).find("line 99\n"), std::string::npos);
+  EXPECT_LT(fs::file_size(previous), kLimit + 16);
+  EXPECT_EQ(ReadFile(previous).find("line 0\n"), std::string::npos) << "older rotations are dropped";
+
+  // A file already past the limit when the game starts is moved aside first.
+  { std::ofstream(path, std::ios::trunc) << std::string(kLimit, 'x') << '\n'; }
+  ASSERT_TRUE(log.OpenFile(path.string(), kLimit));
+  log.Line("a new run");
+  EXPECT_EQ(ReadFile(path), "a new run\n");
+  EXPECT_EQ(ReadFile(previous), std::string(kLimit, 'x') + '\n');
+}
+
 TEST_F(LogTest, AppendsEveryLineToTheFile) {
   const fs::path path = folder / "game.log";
   { std::ofstream(path) << "from an earlier run\n"; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,9 @@
 /// as the window's do.
 class GameFixture : public ::testing::Test {
  protected:
-  SimulatedPlatform simulated{1234};
+  static constexpr std::uint64_t kSeed = 1234;
+
+  SimulatedPlatform simulated{kSeed};
   platform::Log& log = simulated.log;
   platform::SimulatedClock& clock = simulated.clock;
   platform::Resources& resources = simulated.resources;
@@ -38,6 +41,14 @@ class GameFixture : public ::testing::Test {
 
   void SetUp() override {
     log.StartCapture();
+    NewGame();
+  }
+  /// A fresh scene after one frame, on a platform put back as it was: the clock at its start
+  /// time and the random numbers at the fixture's seed. Any earlier scene is gone first.
+  void NewGame() {
+    scene.reset();
+    clock.Set(SimulatedPlatform::kStartTime);
+    simulated.random.Seed(kSeed);
     scene = std::make_unique<platform::Scene>(platform, platform::Screen{1125, 2436});
     BuildGameScene(*scene);
     Frames(1);

@@ -31,11 +31,11 @@ struct RendererDeleter {
 bool WriteScreenshot(const Scene& scene, Resources& resources, Log& log, const std::string& pngPath, int width,
                      int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-    log.Warning(fmt::format("Screenshot not written: {}x{} is not a usable size", width, height));
+    log.TellWarning(fmt::format("Screenshot not written: {}x{} is not a usable size", width, height));
     return false;
   }
   if (!EnsureImageLibrary(log)) {
-    log.Warning("Screenshot not written: no PNG support");
+    log.TellWarning("Screenshot not written: no PNG support");
     return false;
   }
 
@@ -43,12 +43,12 @@ bool WriteScreenshot(const Scene& scene, Resources& resources, Log& log, const s
   std::unique_ptr<SDL_Surface, SurfaceDeleter> frame(
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
   if (frame == nullptr) {
-    log.Warning(std::string("Screenshot not written: no frame: ") + SDL_GetError());
+    log.TellWarning(std::string("Screenshot not written: no frame: ") + SDL_GetError());
     return false;
   }
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(SDL_CreateSoftwareRenderer(frame.get()));
   if (renderer == nullptr) {
-    log.Warning(std::string("Screenshot not written: no software renderer: ") + SDL_GetError());
+    log.TellWarning(std::string("Screenshot not written: no software renderer: ") + SDL_GetError());
     return false;
   }
 
@@ -60,7 +60,7 @@ bool WriteScreenshot(const Scene& scene, Resources& resources, Log& log, const s
   }
 
   if (IMG_SavePNG(frame.get(), pngPath.c_str()) != 0) {
-    log.Warning("Screenshot not written to " + pngPath + ": " + IMG_GetError());
+    log.TellWarning("Screenshot not written to " + pngPath + ": " + IMG_GetError());
     return false;
   }
   return true;

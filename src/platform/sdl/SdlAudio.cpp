@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -22,6 +25,60 @@ constexpr int kMaxChannels = 256;
 
 std::atomic<bool> deviceOpen{false};
 
+// ALSA prints its own errors on stderr (a machine without a sound card gets a screenful while the
+// device is opened) unless given a handler. We hand it one for the open that writes them into the
+// log as diagnostics. ALSA is found through SDL's loader, which already holds it when SDL chose
+// the ALSA driver, so the game needs neither ALSA's headers nor a link to it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
+
+Log* alsaLog = nullptr;  // the log of the open in progress; only one SdlAudio opens at a time
+
+void LogAlsaError(const char* file, int line, const char* function, int error, const char* format, ...) {
+  if (alsaLog == nullptr) return;
+  char message[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(message, sizeof message, format, arguments);
+  va_end(arguments);
+  std::string text = std::string("ALSA: ") + message + " (" + (function != nullptr ? function : "?") + " at " +
+                     (file != nullptr ? file : "?") + ":" + std::to_string(line) + ")";
+  if (error != 0) text += std::string(": ") + std::strerror(error < 0 ? -error : error);
+  alsaLog->Line(text);
+}
+
+/// While it lives, ALSA's messages go to the log instead of stderr (when SDL plays through ALSA).
+class AlsaMessagesToLog {
+ public:
+  explicit AlsaMessagesToLog(Log& log) {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver == nullptr || std::strcmp(driver, "alsa") != 0) return;
+    library_ = SDL_LoadObject("libasound.so.2");
+    if (library_ == nullptr) return;
+    setHandler_ = reinterpret_cast<AlsaSetErrorHandler>(SDL_LoadFunction(library_, "snd_lib_error_set_handler"));
+    if (setHandler_ == nullptr) return;
+    alsaLog = &log;
+    setHandler_(&LogAlsaError);
+  }
+  ~AlsaMessagesToLog() {
+    if (setHandler_ != nullptr) setHandler_(nullptr);  // ALSA's own handler again
+    alsaLog = nullptr;
+    if (library_ != nullptr) SDL_UnloadObject(library_);
+  }
+  AlsaMessagesToLog(const AlsaMessagesToLog&) = delete;
+  AlsaMessagesToLog& operator=(const AlsaMessagesToLog&) = delete;
+
+ private:
+  void* library_ = nullptr;
+  AlsaSetErrorHandler setHandler_ = nullptr;
+};
+
+/// The reason goes to the full log; the player hears once, in one line, that the game is silent.
+void ReportNoDevice(Log& log, const std::string& reason) {
+  log.Warning("Audio device not opened: " + reason);
+  log.Tell("No audio device: playing silently");
+}
+
 bool IsFile(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
@@ -31,16 +88,21 @@ bool IsFile(const std::filesystem::path& path) {
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(Resources& resources, Log& log) {
   if (deviceOpen.exchange(true)) {
-    log.Warning("No audio device: SDL_mixer is already open in this process");
+    ReportNoDevice(log, "SDL_mixer is already open in this process");
     return nullptr;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log.Warning(std::string("No audio device: ") + SDL_GetError());
+    ReportNoDevice(log, SDL_GetError());
     deviceOpen = false;
     return nullptr;
   }
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
-    log.Warning(std::string("No audio device: ") + Mix_GetError());
+  bool opened = false;
+  {
+    const AlsaMessagesToLog quietAlsa(log);
+    opened = Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0;
+  }
+  if (!opened) {
+    ReportNoDevice(log, Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
     return nullptr;

@@ -24,8 +24,9 @@ class Resources;
 /// must be destroyed before SDL is shut down. Borrows the resources and log.
 class SdlAudio final : public AudioDevice {
  public:
-  /// The device, or nullptr (logged as "No audio device: ...") when none can be opened; the
-  /// caller then plays through SilentAudio.
+  /// The device, or nullptr when none can be opened: the player is told once, "No audio device:
+  /// playing silently", the reason goes to the log as a diagnostic, and the caller plays through
+  /// SilentAudio. The audio driver's own messages during the open go to the log, not to stderr.
   static std::unique_ptr<SdlAudio> Open(Resources& resources, Log& log);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;

@@ -134,5 +134,51 @@ TEST_F(SdlAudioTest, ASecondDeviceIsRefusedWhileOneIsOpen) {
   EXPECT_NE(SdlAudio::Open(*resources, log), nullptr) << "the output is free again once the first is closed";
 }
 
+/// Opens the device through a named SDL audio driver, and puts the process's choice back after.
+class AudioDriverTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (const char* chosen = std::getenv("SDL_AUDIODRIVER")) saved_ = chosen;
+    setenv("SDL_AUDIODRIVER", GetParam(), 1);
+    log.SetEchoToStderr(false);
+    log.StartCapture();
+  }
+  void TearDown() override {
+    if (saved_.empty()) {
+      unsetenv("SDL_AUDIODRIVER");
+    } else {
+      setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+    }
+  }
+
+  Log log;
+  Resources resources{fs::temp_directory_path(), &log};
+
+ private:
+  std::string saved_;
+};
+
+// From a machine without a sound card, where every start printed ALSA's nine lines of errors.
+TEST_P(AudioDriverTest, TheDriversOwnMessagesStayOffTheTerminalAndNoDeviceIsSaidOnce) {
+  ::testing::internal::CaptureStderr();
+  std::unique_ptr<SdlAudio> audio = SdlAudio::Open(resources, log);
+  const bool opened = audio != nullptr;
+  audio.reset();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  std::vector<std::string> told;
+  for (const Log::Entry& entry : log.Captured()) {
+    if (entry.level == Log::Level::Player) told.push_back(entry.text);
+  }
+  if (opened) {
+    EXPECT_TRUE(told.empty());  // a machine with a sound card: nothing to tell
+  } else {
+    EXPECT_EQ(told, std::vector<std::string>{"No audio device: playing silently"});
+    EXPECT_TRUE(log.Contains("Audio device not opened: ")) << "the reason is in the full log";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, AudioDriverTest, ::testing::Values("alsa", "no_such_driver"));
+
 }  // namespace
 }  // namespace platform

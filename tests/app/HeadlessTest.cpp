@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameScene.h"
+#include "app/Headless.h"
+#include "app/SimulatedPlatform.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+#include "playfield/Block.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// A scratch folder of the test's own.
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("pelloquay-headless-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  fs::path folder;
+};
+
+std::string TextOf(const platform::Scene& scene, const std::string& name) {
+  for (const auto& object : scene.Objects()) {
+    if (object->name == name) return object->GetComponent<platform::Text>()->text;
+  }
+  return "no object named " + name;
+}
+
+// From a "--seconds 0 --screenshot" run that showed the header's captions without their values
+// and an empty field: no frame ran, so neither did any start step.
+TEST_F(HeadlessTest, ARunOfNoSecondsStartsTheGameWithoutMovingGameTime) {
+  SimulatedPlatform simulated{7};
+  platform::Scene scene(simulated.platform, {1125, 2436});
+  BuildGameScene(scene);
+  CommandLine options;
+  options.seconds = 0.0;
+  options.screenshot = (folder / "first.png").string();
+
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(PlayHeadless(scene, options, simulated.resources, simulated.log), 0);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+
+  EXPECT_EQ(TextOf(scene, "money"), "$0");
+  EXPECT_EQ(TextOf(scene, "money_per_sec"), "$0/sec");
+  EXPECT_EQ(TextOf(scene, "level"), "1");
+  EXPECT_EQ(TextOf(scene, "ball_count"), "1/50");
+  EXPECT_FALSE(scene.FindComponents<Block>().empty()) << "the first level is on the field";
+  EXPECT_EQ(scene.time().fixedStepCount(), 0);
+  EXPECT_EQ(simulated.clock.UtcSeconds(), SimulatedPlatform::kStartTime);
+  EXPECT_TRUE(fs::exists(options.screenshot));
+  EXPECT_NE(printed.find("\"seconds\":0.0"), std::string::npos) << printed;
+}
+
+/// The game built next to this test program, run with these flags; its standard output and error
+/// go to files in `run`.
+int RunGame(const fs::path& run, const std::string& flags) {
+  const fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "pelloquay";
+  if (!fs::exists(game)) {
+    ADD_FAILURE() << "the game is not built beside the tests: " << game;
+    return -1;
+  }
+  fs::create_directories(run);
+  const std::string command = "'" + game.string() + "' --headless --assets '" + PELLOQUAY_SOURCE_ASSETS + "' --save '" +
+                              (run / "save.db").string() + "' " + flags + " >'" + (run / "out.txt").string() + "' 2>'" +
+                              (run / "err.txt").string() + "'";
+  return std::system(command.c_str());
+}
+
+TEST_F(HeadlessTest, TwoRunsWithTheSameFlagsGiveTheSameSummaryAndTheSameScreenshotToTheByte) {
+  const std::string flags = "--quiet --seconds 120 --seed 3 --start-time 1800000000 --screenshot ";
+  for (const char* run : {"one", "two"}) {
+    ASSERT_EQ(RunGame(folder / run, flags + "'" + (folder / run / "shot.png").string() + "'"), 0) << run;
+  }
+
+  const std::string summary = ReadFile(folder / "one" / "out.txt");
+  EXPECT_NE(summary.find("\"seconds\":120.0"), std::string::npos) << summary;
+  EXPECT_EQ(ReadFile(folder / "two" / "out.txt"), summary);
+  const std::string shot = ReadFile(folder / "one" / "shot.png");
+  EXPECT_GT(shot.size(), 1000u);
+  EXPECT_TRUE(ReadFile(folder / "two" / "shot.png") == shot) << "the screenshots differ";
+  EXPECT_EQ(ReadFile(folder / "one" / "err.txt"), "") << "--quiet prints nothing";
+}
+
+TEST_F(HeadlessTest, TheTerminalShowsThePlayersLinesAndTheLogBesideTheSaveHasEverything) {
+  const fs::path shot = folder / "run" / "shot.png";
+  ASSERT_EQ(RunGame(folder / "run", "--seconds 1 --seed 3 --screenshot '" + shot.string() + "'"), 0);
+  EXPECT_EQ(ReadFile(folder / "run" / "err.txt"), "screenshot: " + shot.string() + "\n");
+
+  const std::string log = ReadFile(folder / "run" / "pelloquay.log");
+  EXPECT_NE(log.find("assets: "), std::string::npos) << log;
+  EXPECT_NE(log.find("screenshot: " + shot.string()), std::string::npos) << log;
+
+  ASSERT_EQ(RunGame(folder / "verbose", "--seconds 1 --seed 3 --verbose"), 0);
+  EXPECT_EQ(ReadFile(folder / "verbose" / "err.txt"), ReadFile(folder / "verbose" / "pelloquay.log"))
+      << "--verbose shows the full log";
+}
+
+}  // namespace
