@@ -1,6 +1,7 @@
 #include "app/Window.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Log.h"
@@ -64,6 +65,14 @@ Window::~Window() {
 
 bool Window::Available() {
   static const bool available = [] {
+#if defined(__linux__)
+    // With no display named there is nothing to find, and probing anyway makes the Wayland
+    // library print its own complaint on the player's terminal.
+    const char* explicitDriver = std::getenv("SDL_VIDEODRIVER");
+    if (explicitDriver == nullptr && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      return false;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // The dummy and offscreen drivers start anywhere, but nobody would see the window.
     const char* driver = SDL_GetCurrentVideoDriver();
