@@ -8,5 +8,9 @@ bash "$root/scripts/build.sh" pelloquay
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$root/build/pelloquay" "$@"
 fi
-echo "No display: playing headless for 60 s of game time; the last frame goes to pelloquay-shot.png"
-exec "$root/build/pelloquay" --headless --seconds 60 --screenshot "$root/pelloquay-shot.png" "$@"
+# The minute and the screenshot are defaults: a --seconds or --screenshot of the caller's wins.
+defaults=()
+[[ " $* " == *" --seconds"* ]] || defaults+=(--seconds 60)
+[[ " $* " == *" --screenshot"* ]] || defaults+=(--screenshot "$root/pelloquay-shot.png")
+echo "No display: playing headless; the last frame goes to a screenshot (pelloquay-shot.png unless --screenshot says)"
+exec "$root/build/pelloquay" --headless "${defaults[@]}" "$@"
