@@ -181,7 +181,7 @@ void PhysicsWorld::SyncBeforeStep(Body& owner) {
     owner.syncedScale_ = scale;
   }
 
-  // An object moved by game code (a block shaking, a ball placed by hand) takes its body along.
+  // An object moved by game code (a ball placed by hand) takes its body along.
   const Vec2 position = owner.Owner().Position().XY();
   if (position != owner.syncedPosition_ && IsFinite(position)) {
     body.SetTransform({position.x, position.y}, 0.0f);

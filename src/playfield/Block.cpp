@@ -55,11 +55,12 @@ void Block::Awake() {
   if (mText == nullptr) Warn("Block '" + Owner().name + "': no text object with a Sprite; its number is not shown");
   ShowNumber(NumberFormatter::format(hitPoints));
 
-  // The block's own sprite only: the number's sprite lives on the child.
-  mSprite = Owner().GetComponent<platform::Sprite>();
+  // The colour's sprite only: the number's sprite lives on its own child.
+  platform::GameObject& drawn = visualObject != nullptr ? *visualObject : Owner();
+  mSprite = drawn.GetComponent<platform::Sprite>();
   if (mSprite == nullptr) Warn("Block '" + Owner().name + "': no Sprite; its colour is not shown");
 
-  _startPos = Owner().Position();
+  _startPos = drawn.Position();
 }
 
 void Block::SetHitPoints(std::int32_t hits) {
@@ -183,10 +184,10 @@ platform::Routine Block::Shake() {
     _timer += GetTime().deltaTime();
     const platform::Vec3 offset = random != nullptr ? random->InsideUnitSphere() : platform::Vec3{};
     _randomPos = _startPos + offset * _distance;
-    Owner().SetPosition(_randomPos);
+    if (visualObject != nullptr) visualObject->SetPosition(_randomPos);
     co_await platform::NextFrame{};
   }
-  Owner().SetPosition(_startPos);
+  if (visualObject != nullptr) visualObject->SetPosition(_startPos);
 }
 
 // ---------------------------------------------------------------------------------------------

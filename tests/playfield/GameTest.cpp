@@ -6,6 +6,8 @@
 #include <numeric>
 
 #include "core/GameState.h"
+#include "platform/Physics.h"
+#include "platform/Sprite.h"
 #include "playfield/Block.h"
 #include "playfield/Game.h"
 #include "playfield/Grid.h"
@@ -128,6 +130,30 @@ TEST_F(GameTest, RemovingABallOfAKindNotOnTheFieldDoesNothing) {
   EXPECT_TRUE(log.Contains("ball destroyed"));
   Frames(1);
   EXPECT_TRUE(scene->FindAllWithTag("basic").empty());
+}
+
+// From a fault: the shake moved the block's object, which carries its static body, so a ball just
+// leaving was touched again and hit twice.
+TEST_F(GameTest, TheShakeMovesWhatIsDrawnNeverTheCollider) {
+  Block& block = *LiveBlocks().front();
+  const platform::Vec2 collider = block.Owner().body->Position();
+  const platform::Vec3 sprite = block.mSprite->Owner().Position();
+  const platform::Vec3 number = block.mText->Owner().Position();
+
+  block.StartRoutine(block.Shake());
+  bool spriteMoved = false;
+  bool numberMoved = false;
+  for (int frame = 0; frame < 12; ++frame) {
+    Frames(1);
+    EXPECT_EQ(block.Owner().body->Position(), collider) << "frame " << frame;
+    EXPECT_EQ(block.Owner().Position().XY(), collider) << "frame " << frame;
+    spriteMoved = spriteMoved || block.mSprite->Owner().Position() != sprite;
+    numberMoved = numberMoved || block.mText->Owner().Position() != number;
+  }
+  EXPECT_TRUE(spriteMoved);
+  EXPECT_TRUE(numberMoved) << "the number shakes with its block";
+  EXPECT_EQ(block.mSprite->Owner().Position(), sprite) << "back in place after the shake";
+  EXPECT_EQ(block.mText->Owner().Position(), number);
 }
 
 TEST_F(GameTest, AMissingPictureIsNamedInTheLogAndTheLevelStillPlays) {
