@@ -99,6 +99,41 @@ void Game::AddWalls() {
 
 void Game::StartLevel() {
   GameState& state = *GameState::current;
+  // Without a grid no picture can be placed: moving on through the levels would change nothing.
+  if (grid == nullptr) {
+    blocks = 0;
+    Warn("The field has no grid: no level can be played and the field stays empty");
+    return;
+  }
+
+  // A level with nothing left to break (the game was closed during the pause after a bomb, or its
+  // picture has no coloured pixel) would never end: it ends at once and the next one is tried.
+  // Each unlocked picture is tried once, plus the level resumed with every block broken, whose
+  // picture comes round again with nothing broken.
+  const int firstLevel = state.level;
+  const int tries = std::max(state.unlockedLevels, 1) + (state.brokenBlocks.empty() ? 0 : 1);
+  int tried = 1;
+  while (PlaceLevel() <= 0) {
+    if (tried >= tries) {
+      Warn("No level from " + std::to_string(firstLevel) + " to " + std::to_string(state.level) +
+           " has a block to place (" + std::to_string(tries) +
+           " pictures tried): no level can be played and the field stays empty");
+      return;
+    }
+    GetPlatform().log->Line("level " + std::to_string(state.level) + " has no block left: next level");
+    EndLevel();
+    ++tried;
+  }
+
+  // The count is read again before each ball: AddBall's handlers never change it, but the roster
+  // is the one source of truth for how many balls play.
+  for (const auto& [kind, info] : state.ballState) {
+    for (int i = 0; i < state.ballState.at(kind).count; ++i) AddBall(kind);
+  }
+}
+
+std::int32_t Game::PlaceLevel() {
+  const GameState& state = *GameState::current;
   const int unlocked = std::max(state.unlockedLevels, 1);
   const int count = static_cast<int>(levels.levels.size());
   int index = (state.level - 1) % unlocked;
@@ -109,24 +144,12 @@ void Game::StartLevel() {
   }
 
   currentLevel = levels.levels[static_cast<std::size_t>(index)];
-  currentLevel.pixels = LoadPixels(currentLevel);
-  // A picture that cannot be read (already logged, naming its file) must not stop the game:
-  // the level is played on a plain stand-in picture instead.
-  if (currentLevel.pixels.empty()) currentLevel.pixels = StandInPixels();
-  blocks = grid != nullptr ? grid->LoadLevel(currentLevel) : 0;
-
-  // The count is read again before each ball: AddBall's handlers never change it, but the roster
-  // is the one source of truth for how many balls play.
-  for (const auto& [kind, info] : state.ballState) {
-    for (int i = 0; i < state.ballState.at(kind).count; ++i) AddBall(kind);
-  }
-
-  // A level with nothing left to break (the game was closed during the pause after a bomb) would
-  // never end: it ends at once. The next one starts with an empty broken-block list.
-  if (blocks <= 0) {
-    GetPlatform().log->Line("level " + std::to_string(state.level) + " has no block left: next level");
-    NextLevel();
-  }
+  // A picture that cannot be read (already logged, naming its file) must not stop the game: the
+  // level is played on a plain stand-in picture instead. A valid map with no rows is played as
+  // it is, a level with no blocks.
+  currentLevel.pixels = ReadPixels(currentLevel).value_or(StandInPixels());
+  blocks = grid->LoadLevel(currentLevel);
+  return blocks;
 }
 
 std::vector<std::vector<std::string>> Game::StandInPixels() {
@@ -138,10 +161,14 @@ std::vector<std::vector<std::string>> Game::StandInPixels() {
 }
 
 void Game::NextLevel() {
+  EndLevel();
+  StartLevel();
+}
+
+void Game::EndLevel() {
   blocks = 0;
   DestroyObjects();
   GameState::current->FinishLevel(grid != nullptr ? grid->gridValue : 0);
-  StartLevel();
 }
 
 platform::Routine Game::DelayedNextLevel() {
@@ -230,23 +257,30 @@ void Game::Reset() {
 // Pixel maps
 
 std::string Game::JsonFileToString(const std::string& path) const {
+  platform::Resources* resources = GetPlatform().resources;
+  if (resources == nullptr) return {};
   const std::string name = "LevelMaps/" + Without(path, ".json");
-  return GetPlatform().resources->LoadText(name).value_or(std::string());
+  return resources->LoadText(name).value_or(std::string());
 }
 
 std::vector<std::vector<std::string>> Game::LoadPixels(const LevelStruct& level) const {
-  std::vector<std::vector<std::string>> rows;
+  return ReadPixels(level).value_or(std::vector<std::vector<std::string>>());
+}
+
+std::optional<std::vector<std::vector<std::string>>> Game::ReadPixels(const LevelStruct& level) const {
   const std::string text = JsonFileToString(level.jsonFile);
   if (text.empty()) {
-    Warn("The level map " + level.jsonFile + " is missing or empty: the level has no blocks");
-    return rows;
+    Warn("The level map " + level.jsonFile + " is missing or empty: its level is played on a stand-in picture");
+    return std::nullopt;
   }
+  std::vector<std::vector<std::string>> rows;
   try {
     PixelRows map = nlohmann::json::parse(text).get<PixelRows>();
     for (Pixels& row : map.rows) rows.push_back(std::move(row.pixels));
   } catch (const nlohmann::json::exception& error) {
-    Warn("The level map " + level.jsonFile + " is malformed (" + error.what() + "): the level has no blocks");
-    rows.clear();
+    Warn("The level map " + level.jsonFile + " is malformed (" + error.what() +
+         "): its level is played on a stand-in picture");
+    return std::nullopt;
   }
   return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ class Grid;
 /// The play field: it sizes itself between the header and the bottom bar, walls itself in,
 /// starts the level the game state names, puts every owned ball into play, and ends the level
 /// when its last block breaks (paying the completion bonus through the game state) to start the
-/// next one in the same frame.
+/// next one in the same frame. A level with no block to place ends at once and the next picture
+/// is tried, each unlocked picture at most once; when none has a block the field stays empty.
 ///
 /// Order of use: `Awake` registers `current` and indexes the ball templates; the start step runs
 /// after the game state's (it reads the loaded level and roster), subscribes `AddBall` to the
@@ -54,6 +56,8 @@ class Game : public platform::Component {
 
   void SetSizes();
   void AddWalls();
+  /// Plays the level the game state names, or the first one after it that has a block to
+  /// place; a bounded loop, never a recursion through `NextLevel`.
   void StartLevel();
   void NextLevel();
   platform::Routine DelayedNextLevel();
@@ -72,6 +76,9 @@ class Game : public platform::Component {
   std::string JsonFileToString(const std::string& path) const;
   /// The level's pixel map rows; an empty map (logged, naming the file) when it cannot be read.
   std::vector<std::vector<std::string>> LoadPixels(const LevelStruct& level) const;
+  /// The rows, or nothing (logged, naming the file) when the map is missing or unreadable: a valid
+  /// map with no rows is an empty list, not nothing.
+  std::optional<std::vector<std::vector<std::string>>> ReadPixels(const LevelStruct& level) const;
 
  private:
   struct Cell {
@@ -83,6 +90,11 @@ class Game : public platform::Component {
     float w, h, s, top, bottom;
   };
   Measures Measure() const;
+  /// Loads the level the game state names and places its blocks; returns how many it placed.
+  std::int32_t PlaceLevel();
+  /// Clears the balls and gems and reports the level's value to the game state, which moves on
+  /// to the next level.
+  void EndLevel();
   Cell DrawBallCell();
   /// The picture played when a level's own map cannot be read.
   static std::vector<std::vector<std::string>> StandInPixels();

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <numeric>
 
+#include "PlayfieldFixture.h"
 #include "core/GameState.h"
 #include "platform/Physics.h"
+#include "platform/Resources.h"
 #include "platform/Sprite.h"
 #include "playfield/Block.h"
 #include "playfield/Game.h"
@@ -14,6 +16,46 @@
 #include "support/GameFixture.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+/// Level maps of a test's own, in a scratch assets folder that the platform reads while this
+/// lives; the platform's own resources come back at the end.
+class ScratchMaps {
+ public:
+  ScratchMaps(platform::Platform& platform, platform::Log& log)
+      : platform_(platform), previous_(platform.resources), resources_(folder_, &log) {
+    fs::create_directories(folder_ / "LevelMaps");
+    platform_.resources = &resources_;
+  }
+  ~ScratchMaps() {
+    platform_.resources = previous_;
+    fs::remove_all(folder_);
+  }
+  ScratchMaps(const ScratchMaps&) = delete;
+  ScratchMaps& operator=(const ScratchMaps&) = delete;
+
+  void Write(const std::string& jsonFile, const std::string& text) const {
+    std::ofstream(folder_ / "LevelMaps" / jsonFile, std::ios::binary) << text;
+  }
+
+ private:
+  const fs::path folder_ = fs::temp_directory_path() / ("pelloquay-maps-" + std::to_string(::getpid()));
+  platform::Platform& platform_;
+  platform::Resources* previous_;
+  platform::Resources resources_;
+};
+
+/// A picture without a single block: one row of empty cells.
+constexpr const char* kBlankMap = R"({"rows": [{"pixels": ["#######", "#######", "#######"]}]})";
+constexpr const char* kOneBlockMap = R"({"rows": [{"pixels": ["#######", "#FF0000"]}]})";
+
+int WarningsSaying(const platform::Log& log, const std::string& text) {
+  int count = 0;
+  for (const platform::Log::Entry& entry : log.Captured())
+    count += entry.warning && entry.text.find(text) != std::string::npos;
+  return count;
+}
 
 class GameTest : public GameFixture {
  protected:
@@ -97,15 +139,21 @@ TEST_F(GameTest, TheBombPaysTheBlocksPlainlyAndTheNextLevelComesAfterThePause) {
 
 TEST_F(GameTest, ALevelWithEveryBlockAlreadyBrokenEndsAtOnce) {
   const auto pixels = game().currentLevel.pixels;
-  game().Reset();
-  for (std::size_t r = 0; r < pixels.size(); ++r) {
-    for (std::size_t c = 0; c < pixels[r].size(); ++c) {
-      if (pixels[r][c] != kEmptyPixel) state().brokenBlocks.emplace_back(static_cast<int>(c), static_cast<int>(r));
+  // With one picture unlocked the next level is the same picture, now with nothing broken.
+  for (const int unlocked : {10, 1}) {
+    game().Reset();
+    state().level = 1;
+    state().unlockedLevels = unlocked;
+    for (std::size_t r = 0; r < pixels.size(); ++r) {
+      for (std::size_t c = 0; c < pixels[r].size(); ++c) {
+        if (pixels[r][c] != kEmptyPixel) state().brokenBlocks.emplace_back(static_cast<int>(c), static_cast<int>(r));
+      }
     }
+    game().StartLevel();
+    EXPECT_EQ(state().level, 2) << unlocked << " unlocked";
+    EXPECT_GT(game().blocks, 0) << unlocked << " unlocked";
+    Frames(1);
   }
-  game().StartLevel();
-  EXPECT_EQ(state().level, 2);
-  EXPECT_GT(game().blocks, 0);
 }
 
 TEST_F(GameTest, BallCellsStayInsideTheGridAndOffThePicture) {
@@ -156,6 +204,23 @@ TEST_F(GameTest, TheShakeMovesWhatIsDrawnNeverTheCollider) {
   EXPECT_EQ(block.mText->Owner().Position(), number);
 }
 
+// From a fault: a valid map with no rows was played on the stand-in picture, as if unreadable.
+TEST_F(GameTest, AValidMapWithNoRowsIsALevelWithNoBlocksThatEndsAtOnce) {
+  ScratchMaps maps(platform, log);
+  maps.Write("empty.json", R"({"rows": []})");
+  maps.Write("one.json", kOneBlockMap);
+  game().levels.levels[0].jsonFile = "empty.json";
+  game().levels.levels[1].jsonFile = "one.json";
+  log.StartCapture();
+
+  Restart(1, 10);
+
+  EXPECT_EQ(state().level, 2) << "the empty level ended at once";
+  EXPECT_EQ(game().currentLevel.name, "Pineapple With Sunglasses");
+  EXPECT_EQ(game().blocks, 1);
+  EXPECT_EQ(WarningsSaying(log, "empty.json"), 0) << "a valid map is not reported as unreadable";
+}
+
 TEST_F(GameTest, AMissingPictureIsNamedInTheLogAndTheLevelStillPlays) {
   game().levels.levels[0].jsonFile = "no_such_picture.json";
   log.StartCapture();
@@ -182,6 +247,48 @@ TEST_F(GameTest, AMalformedPictureIsNamedInTheLogAndReadsAsEmpty) {
   }
   platform.resources = &resources;
   fs::remove_all(folder);
+}
+
+// From a fault: starting a level with no block finished it and started the next from inside,
+// without end, so a rotation of blank pictures overflowed the stack on the first frame.
+class BlankPicturesTest : public GameTest {
+ protected:
+  void SetUp() override {
+    for (const LevelStruct& level : Levels().levels) maps.Write(level.jsonFile, kBlankMap);
+    GameTest::SetUp();
+  }
+  ScratchMaps maps{platform, log};
+};
+
+TEST_F(BlankPicturesTest, TenBlankPicturesAreEachTriedOnceAndLeaveAnEmptyFieldThatKeepsRunning) {
+  // The first frame has returned.
+  EXPECT_EQ(state().unlockedLevels, 10);
+  EXPECT_EQ(state().level, 10) << "each unlocked picture tried once, the last one left on the field";
+  EXPECT_EQ(WarningsSaying(log, "the field stays empty"), 1);
+  EXPECT_EQ(game().blocks, 0);
+  EXPECT_TRUE(scene->FindAllWithTag("block").empty());
+
+  Seconds(5);
+  EXPECT_EQ(state().level, 10) << "no level is started again frame after frame";
+  EXPECT_EQ(WarningsSaying(log, "the field stays empty"), 1);
+}
+
+class FieldWithoutGridTest : public PlayfieldFixture {
+ protected:
+  platform::Resources assets{PELLOQUAY_SOURCE_ASSETS, &log};
+};
+
+TEST_F(FieldWithoutGridTest, ReturnsFromItsFirstFrameAndSaysWhyTheFieldStaysEmpty) {
+  platform.resources = &assets;
+  ASSERT_EQ(field->gridObject, nullptr);
+
+  fieldScene.RunFrame(platform::Time::kFixedStep);  // the field's start step starts a level
+
+  EXPECT_EQ(WarningsSaying(log, "the field stays empty"), 1);
+  EXPECT_EQ(field->blocks, 0);
+  EXPECT_EQ(state->level, 1) << "no level can be played, so none is finished";
+  fieldScene.RunFrame(platform::Time::kFixedStep);
+  EXPECT_EQ(WarningsSaying(log, "the field stays empty"), 1);
 }
 
 }  // namespace
