@@ -195,6 +195,14 @@ void Game::BlowUpLevel() {
 // ---------------------------------------------------------------------------------------------
 // Balls
 
+bool Game::IsOpen(Cell cell) const {
+  const int mapRow = static_cast<int>(gridSizeY) - 1 - cell.y;
+  const auto& pixels = currentLevel.pixels;
+  if (mapRow < 0 || mapRow >= static_cast<int>(pixels.size())) return true;
+  const auto& row = pixels[static_cast<std::size_t>(mapRow)];
+  return cell.x < 0 || cell.x >= static_cast<int>(row.size()) || row[static_cast<std::size_t>(cell.x)] == kEmptyPixel;
+}
+
 Game::Cell Game::DrawBallCell() {
   platform::Random& random = *GetPlatform().random;
   const int columns = static_cast<int>(gridSizeX);
@@ -211,8 +219,28 @@ Game::Cell Game::DrawBallCell() {
     const auto& row = pixels[static_cast<std::size_t>(mapRow)];
     if (row[static_cast<std::size_t>(cell.x)] == kEmptyPixel) return cell;
   }
-  // Every cell drawn was coloured: the bottom row of the grid lies below any picture.
-  return {random.Range(0, columns - 1), 0};
+
+  // Every cell drawn was coloured. The bottom row of the grid lies below any picture shorter
+  // than the grid; a picture as tall as the grid may fill it too, and then the first empty cell
+  // of the drawing range, from the bottom up, is taken.
+  const std::string tries = std::to_string(maxBallCellDraws);
+  const Cell fallback{random.Range(0, columns - 1), 0};
+  if (IsOpen(fallback)) {
+    Warn("No empty cell for a ball in " + tries + " draws: it starts at (" + std::to_string(fallback.x) +
+         ", 0) in the bottom row");
+    return fallback;
+  }
+  for (int y = 0; y < rows - 1; ++y) {
+    for (int x = 0; x < columns - 1; ++x) {
+      if (!IsOpen({x, y})) continue;
+      Warn("No empty cell for a ball in " + tries + " draws nor in the bottom row: it starts at the empty cell (" +
+           std::to_string(x) + ", " + std::to_string(y) + ")");
+      return {x, y};
+    }
+  }
+  Warn("There is no empty cell anywhere in the grid for a ball: it starts on a block at (" +
+       std::to_string(fallback.x) + ", 0)");
+  return fallback;
 }
 
 void Game::AddBall(const std::string& kind) {

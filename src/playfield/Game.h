@@ -95,6 +95,10 @@ class Game : public platform::Component {
   /// Clears the balls and gems and reports the level's value to the game state, which moves on
   /// to the next level.
   void EndLevel();
+  /// Whether a ball may start on the cell: its pixel is empty or lies outside the map.
+  bool IsOpen(Cell cell) const;
+  /// A random open cell for a new ball; after `maxBallCellDraws` coloured ones, a checked
+  /// fallback (logged).
   Cell DrawBallCell();
   /// The picture played when a level's own map cannot be read.
   static std::vector<std::vector<std::string>> StandInPixels();

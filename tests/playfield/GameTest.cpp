@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -167,6 +168,70 @@ TEST_F(GameTest, BallCellsStayInsideTheGridAndOffThePicture) {
     EXPECT_LE(column, 13.01f) << "the rightmost grid column is never drawn";
     EXPECT_GE(row, -0.01f);
     EXPECT_LE(row, 48.01f) << "the top grid row is never drawn";
+  }
+}
+
+// From a fault: after the bounded redraws the ball went to a random bottom-row cell unchecked and
+// unlogged, on a block when the picture filled the bottom row too.
+TEST_F(GameTest, TheFallbackBallCellIsCheckedAndLogged) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, int>> empty;  // (map column, map row) left open in a full 15 × 50 map
+    int column;                              // the ball's cell, or -1: any cell in the drawing range
+    int row;
+    const char* says;
+  } cases[] = {
+      {"bottom row open",
+       {{0, 49},
+        {1, 49},
+        {2, 49},
+        {3, 49},
+        {4, 49},
+        {5, 49},
+        {6, 49},
+        {7, 49},
+        {8, 49},
+        {9, 49},
+        {10, 49},
+        {11, 49},
+        {12, 49},
+        {13, 49},
+        {14, 49}},
+       -1,
+       0,
+       "in the bottom row"},
+      {"one open cell", {{3, 20}}, 3, 29, "the empty cell (3, 29)"},
+      {"no open cell", {}, -1, -1, "no empty cell anywhere in the grid"},
+  };
+  game().maxBallCellDraws = 0;  // straight to the fallback
+  for (const auto& c : cases) {
+    std::vector<std::vector<std::string>> full(50, std::vector<std::string>(15, "#FF0000"));
+    for (const auto& [column, row] : c.empty)
+      full[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = kEmptyPixel;
+    game().currentLevel.pixels = full;
+    for (platform::GameObject* ball : scene->FindAllWithTag("basic")) scene->Destroy(*ball);
+    Frames(1);
+    log.StartCapture();
+
+    game().AddBall("basic");
+
+    const std::vector<platform::GameObject*> balls = scene->FindAllWithTag("basic");
+    ASSERT_EQ(balls.size(), 1u) << c.name;
+    const float unit = game().blockUnit;
+    const platform::Vec3 at = balls.front()->Position();
+    const int column = static_cast<int>(std::lround((at.x + (game().gridSizeX * 0.5f - 0.5f) * unit) / unit - 0.5f));
+    const int row = static_cast<int>(std::lround((at.y + (game().gridSizeY * 0.5f - 0.5f) * unit) / unit - 0.5f));
+    if (c.column >= 0) {
+      EXPECT_EQ(column, c.column) << c.name;
+    }
+    if (c.row >= 0) {
+      EXPECT_EQ(row, c.row) << c.name;
+    }
+    EXPECT_GE(column, 0) << c.name;
+    EXPECT_LE(column, 13) << c.name;
+    EXPECT_GE(row, 0) << c.name;
+    EXPECT_LE(row, 48) << c.name;
+    EXPECT_EQ(WarningsSaying(log, c.says), 1) << c.name;
   }
 }
 
