@@ -325,6 +325,12 @@ Vec2 Body::Position() const {
   return {position.x, position.y};
 }
 
+Vec2 Body::Centre() const {
+  if (shape != Shape::Box) return Position();
+  const Vec2 scale = ScaleOf(Owner());
+  return Position() + Vec2{boxOffset.x * scale.x, boxOffset.y * scale.y};
+}
+
 void Body::Teleport(Vec2 worldPosition) {
   if (!IsFinite(worldPosition)) {
     Warn(*this, "a teleport to a position that is not a number was ignored");

@@ -21,10 +21,10 @@ TEST_F(SeededGameTest, AFewLevelsPlayTheSameWayEveryTime) {
   Seconds(900);
 
   const GameState& state = *GameState::current;
-  EXPECT_EQ(state.level, 4) << "three levels were played";
-  EXPECT_EQ(state.money, 410481);
-  EXPECT_EQ(state.totalEarned, 1000846);
-  EXPECT_EQ(state.brokenBlocks.size(), 36u);
+  EXPECT_EQ(state.level, 5) << "four levels were played";
+  EXPECT_EQ(state.money, 410907);
+  EXPECT_EQ(state.totalEarned, 1001272);
+  EXPECT_EQ(state.brokenBlocks.size(), 74u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +234,23 @@ TEST_F(GameTest, TheFallbackBallCellIsCheckedAndLogged) {
     EXPECT_LE(row, 48) << c.name;
     EXPECT_EQ(WarningsSaying(log, c.says), 1) << c.name;
   }
+}
+
+// From a fault: bounces keep each axis's speed, so a ball could miss the picture for hours. With
+// this seed the first ball touches no block for over twenty minutes.
+TEST_F(GameTest, ALostBallTurnsTowardABlockAfterAMinuteOfMissingThePicture) {
+  const auto anyBlockTouched = [this] {
+    if (!state().brokenBlocks.empty()) return true;
+    const std::vector<Block*> blocks = LiveBlocks();
+    return std::any_of(blocks.begin(), blocks.end(),
+                       [](const Block* block) { return block->remainingHitPoints < block->hitPoints; });
+  };
+  Seconds(59);
+  ASSERT_FALSE(anyBlockTouched()) << "the seed no longer starts with a lost ball: the case needs another";
+
+  // A minute, then the flight to the block: the field is about 22 units tall at 0.9 units/s.
+  Seconds(1 + 25);
+  EXPECT_TRUE(anyBlockTouched());
 }
 
 TEST_F(GameTest, RemovingABallOfAKindNotOnTheFieldDoesNothing) {
