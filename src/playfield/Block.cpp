@@ -70,8 +70,8 @@ void Block::SetHitPoints(std::int32_t hits) {
 }
 
 void Block::SetColor(const std::string& color) {
+  // Silent: the map loader reports a map's bad colours once, not once per block.
   const std::optional<platform::Color> parsed = platform::ParseHtmlColor(color);
-  if (!parsed) Warn("Block: \"" + color + "\" is not an HTML colour; the block is shown in magenta");
   particleColor = parsed.value_or(kFallbackColor);
   if (mSprite != nullptr) mSprite->color = parsed.value_or(kFallbackColor);
   // The number stays readable on every colour: dark on light blocks, light on dark ones.

@@ -58,7 +58,7 @@ class Block : public platform::Component {
   void OnCollision(const platform::Collision& collision) override;
 
   void SetHitPoints(std::int32_t hits);
-  /// An HTML colour text; one that does not parse gives magenta and a warning naming it.
+  /// An HTML colour text; one that does not parse gives magenta (the map loader warns of it).
   void SetColor(const std::string& color);
   void SetPosition(std::pair<int, int> pos);
   /// Breaks the block and returns its full `hitPoints`. With `report` the field pays and counts

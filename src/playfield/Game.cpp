@@ -1,9 +1,13 @@
 #include "playfield/Game.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <nlohmann/json.hpp>
 
 #include "core/GameEvents.h"
 #include "core/GameState.h"
+#include "platform/HtmlColor.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -17,6 +21,11 @@ namespace {
 constexpr float kReferenceWidth = 1125.0f;
 /// The pause between a bomb clearing the field and the next level.
 constexpr float kBlowUpPause = 0.8f;
+/// The largest level map file read: the biggest picture the grid holds takes about 10 KB, and a
+/// file far larger is a mistake that must not take the game's memory with it.
+constexpr std::uintmax_t kMaxMapBytes = 1 << 20;
+/// How much of a bad colour text the log shows; a colour is at most 9 characters, a name 20.
+constexpr std::size_t kShownColourBytes = 40;
 
 /// Every occurrence of `what` in `text` removed.
 std::string Without(std::string text, const std::string& what) {
@@ -288,7 +297,7 @@ std::string Game::JsonFileToString(const std::string& path) const {
   platform::Resources* resources = GetPlatform().resources;
   if (resources == nullptr) return {};
   const std::string name = "LevelMaps/" + Without(path, ".json");
-  return resources->LoadText(name).value_or(std::string());
+  return resources->LoadText(name, kMaxMapBytes).value_or(std::string());
 }
 
 std::vector<std::vector<std::string>> Game::LoadPixels(const LevelStruct& level) const {
@@ -296,21 +305,62 @@ std::vector<std::vector<std::string>> Game::LoadPixels(const LevelStruct& level)
 }
 
 std::optional<std::vector<std::vector<std::string>>> Game::ReadPixels(const LevelStruct& level) const {
-  const std::string text = JsonFileToString(level.jsonFile);
-  if (text.empty()) {
-    Warn("The level map " + level.jsonFile + " is missing or empty: its level is played on a stand-in picture");
-    return std::nullopt;
-  }
+  const std::string standIn = ": its level is played on a stand-in picture";
   std::vector<std::vector<std::string>> rows;
+  // Nothing may escape from here but this logged path: not a parse error, not a failed
+  // allocation on a map the size check let through.
   try {
+    const std::string text = JsonFileToString(level.jsonFile);
+    if (text.empty()) {
+      Warn("The level map " + level.jsonFile + " is missing, empty or over " + std::to_string(kMaxMapBytes) + " bytes" +
+           standIn);
+      return std::nullopt;
+    }
     PixelRows map = nlohmann::json::parse(text).get<PixelRows>();
     for (Pixels& row : map.rows) rows.push_back(std::move(row.pixels));
   } catch (const nlohmann::json::exception& error) {
-    Warn("The level map " + level.jsonFile + " is malformed (" + error.what() +
-         "): its level is played on a stand-in picture");
+    Warn("The level map " + level.jsonFile + " is malformed (" + error.what() + ")" + standIn);
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    Warn("The level map " + level.jsonFile + " could not be read (" + error.what() + ")" + standIn);
     return std::nullopt;
   }
+  CropToGrid(level, rows);
+  ReportBadColours(level, rows);
   return rows;
+}
+
+void Game::ReportBadColours(const LevelStruct& level, const std::vector<std::vector<std::string>>& rows) const {
+  int bad = 0;
+  const std::string* first = nullptr;
+  for (const std::vector<std::string>& row : rows) {
+    for (const std::string& pixel : row) {
+      if (pixel == kEmptyPixel || platform::ParseHtmlColor(pixel)) continue;
+      if (bad++ == 0) first = &pixel;
+    }
+  }
+  if (bad == 0) return;
+  // One line for the whole map, with a short, printable sample: the text came from a file.
+  Warn("The level map " + level.jsonFile + " has " + std::to_string(bad) +
+       " pixels that are not HTML colours, shown in magenta; the first is \"" +
+       platform::Excerpt(*first, kShownColourBytes) + "\"");
+}
+
+void Game::CropToGrid(const LevelStruct& level, std::vector<std::vector<std::string>>& rows) const {
+  // The grid has no cell for what lies beyond it, and a huge picture would cost every frame.
+  const auto columns = static_cast<std::size_t>(std::max(gridSizeX, 0.0f));
+  const auto height = static_cast<std::size_t>(std::max(gridSizeY, 0.0f));
+  std::size_t widest = 0;
+  for (const std::vector<std::string>& row : rows) widest = std::max(widest, row.size());
+  if (widest <= columns && rows.size() <= height) return;
+
+  Warn("The level map " + level.jsonFile + " is " + std::to_string(widest) + " pixels wide and " +
+       std::to_string(rows.size()) + " tall, more than the field's " + std::to_string(columns) + " by " +
+       std::to_string(height) + ": only its top-left part is played");
+  if (rows.size() > height) rows.resize(height);
+  for (std::vector<std::string>& row : rows) {
+    if (row.size() > columns) row.resize(columns);
+  }
 }
 
 void Game::Warn(const std::string& message) const {

@@ -72,12 +72,13 @@ class Game : public platform::Component {
   void Reset();
 
   /// The pixel map's text for a catalogue file name ("duck.json" reads LevelMaps/duck), or an
-  /// empty text (logged, naming the file) when the resource is missing.
+  /// empty text (logged, naming the file) when the resource is missing or over 1 MB.
   std::string JsonFileToString(const std::string& path) const;
   /// The level's pixel map rows; an empty map (logged, naming the file) when it cannot be read.
   std::vector<std::vector<std::string>> LoadPixels(const LevelStruct& level) const;
   /// The rows, or nothing (logged, naming the file) when the map is missing or unreadable: a valid
-  /// map with no rows is an empty list, not nothing.
+  /// map with no rows is an empty list, not nothing. Rows and columns beyond the grid are cropped
+  /// (one warning), keeping the map's top-left. No exception leaves it.
   std::optional<std::vector<std::vector<std::string>>> ReadPixels(const LevelStruct& level) const;
 
  private:
@@ -90,6 +91,11 @@ class Game : public platform::Component {
     float w, h, s, top, bottom;
   };
   Measures Measure() const;
+  /// Cuts the map's rows to the grid's rows and its rows to the grid's columns, keeping the
+  /// top-left; says so once when anything was cut.
+  void CropToGrid(const LevelStruct& level, std::vector<std::vector<std::string>>& rows) const;
+  /// One warning for all the map's pixels that are neither empty nor an HTML colour.
+  void ReportBadColours(const LevelStruct& level, const std::vector<std::vector<std::string>>& rows) const;
   /// Loads the level the game state names and places its blocks; returns how many it placed.
   std::int32_t PlaceLevel();
   /// Clears the balls and gems and reports the level's value to the game state, which moves on

@@ -33,25 +33,24 @@ TEST_F(BlockTest, AtCreationItFindsItsTwoSpritesShowsItsNumberAndKeepsItsStart) 
   EXPECT_EQ(block.mText->label, "1.5K");
 }
 
-TEST_F(BlockTest, SetColorPaintsTheBlockAndItsEffectAndFallsBackToMagentaWithOneWarning) {
+TEST_F(BlockTest, SetColorPaintsTheBlockAndItsEffectAndFallsBackToMagentaSilently) {
   const Color magenta{1.0f, 0.0f, 1.0f, 1.0f};
   const struct {
     std::string text;
     Color color;
-    bool warns;
-  } cases[] = {{"#FF8000", Color::Rgba8(255, 128, 0), false},
-               {"#0f08", Color::Rgba8(0, 255, 0, 136), false},
-               {"navy", Color::Rgba8(0, 0, 128), false},
-               {"#12345", magenta, true},
-               {"#GG0000", magenta, true},
-               {"", magenta, true}};
+  } cases[] = {{"#FF8000", Color::Rgba8(255, 128, 0)},
+               {"#0f08", Color::Rgba8(0, 255, 0, 136)},
+               {"navy", Color::Rgba8(0, 0, 128)},
+               {"#12345", magenta},
+               {"#GG0000", magenta},
+               {"", magenta}};
   for (const auto& c : cases) {
     Block& block = PlaceBlock(5);
     log.StartCapture();
     block.SetColor(c.text);
     EXPECT_EQ(block.mSprite->color, c.color) << c.text;
     EXPECT_EQ(block.particleColor, c.color) << c.text;
-    EXPECT_EQ(WarningsNaming("\"" + c.text + "\""), c.warns ? 1 : 0) << c.text;
+    EXPECT_TRUE(log.Captured().empty()) << "the map loader reports bad colours, once per map: " << c.text;
   }
 }
 
