@@ -1,14 +1,13 @@
-#include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "FieldFixture.h"
 #include "PlayfieldFixture.h"
 #include "core/GameState.h"
 #include "platform/Physics.h"
@@ -17,72 +16,13 @@
 #include "playfield/Block.h"
 #include "playfield/Game.h"
 #include "playfield/Grid.h"
-#include "support/GameFixture.h"
+#include "playfield/Levels.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace fieldtest;
 
-/// Level maps of a test's own, in a scratch assets folder that the platform reads while this
-/// lives; the platform's own resources come back at the end.
-class ScratchMaps {
- public:
-  ScratchMaps(platform::Platform& platform, platform::Log& log)
-      : platform_(platform), previous_(platform.resources), resources_(folder_, &log) {
-    fs::create_directories(folder_ / "LevelMaps");
-    platform_.resources = &resources_;
-  }
-  ~ScratchMaps() {
-    platform_.resources = previous_;
-    fs::remove_all(folder_);
-  }
-  ScratchMaps(const ScratchMaps&) = delete;
-  ScratchMaps& operator=(const ScratchMaps&) = delete;
-
-  void Write(const std::string& jsonFile, const std::string& text) const {
-    std::ofstream(folder_ / "LevelMaps" / jsonFile, std::ios::binary) << text;
-  }
-
- private:
-  const fs::path folder_ = fs::temp_directory_path() / ("pelloquay-maps-" + std::to_string(::getpid()));
-  platform::Platform& platform_;
-  platform::Resources* previous_;
-  platform::Resources resources_;
-};
-
-/// A picture without a single block: one row of empty cells.
-constexpr const char* kBlankMap = R"({"rows": [{"pixels": ["#######", "#######", "#######"]}]})";
-constexpr const char* kOneBlockMap = R"({"rows": [{"pixels": ["#######", "#FF0000"]}]})";
-
-int WarningsSaying(const platform::Log& log, const std::string& text) {
-  int count = 0;
-  for (const platform::Log::Entry& entry : log.Captured())
-    count += entry.warning && entry.text.find(text) != std::string::npos;
-  return count;
-}
-
-class GameTest : public GameFixture {
- protected:
-  Game& game() { return *Game::current; }
-  GameState& state() { return *GameState::current; }
-
-  /// Starts the given level afresh, as a load or a prestige would.
-  void Restart(int level, int unlocked) {
-    game().Reset();
-    state().level = level;
-    state().unlockedLevels = unlocked;
-    state().brokenBlocks.clear();
-    game().StartLevel();
-    Frames(1);
-  }
-  std::vector<Block*> LiveBlocks() {
-    std::vector<Block*> live;
-    for (Block* block : scene->FindComponents<Block>()) {
-      if (!block->destroyed) live.push_back(block);
-    }
-    return live;
-  }
-};
+class GameTest : public FieldFixture {};
 
 TEST_F(GameTest, TheFieldCyclesThroughTheUnlockedPictures) {
   const struct {
@@ -287,119 +227,6 @@ TEST_F(GameTest, TheShakeMovesWhatIsDrawnNeverTheCollider) {
   EXPECT_TRUE(numberMoved) << "the number shakes with its block";
   EXPECT_EQ(block.mSprite->Owner().Position(), sprite) << "back in place after the shake";
   EXPECT_EQ(block.mText->Owner().Position(), number);
-}
-
-// From a fault: a valid map with no rows was played on the stand-in picture, as if unreadable.
-TEST_F(GameTest, AValidMapWithNoRowsIsALevelWithNoBlocksThatEndsAtOnce) {
-  ScratchMaps maps(platform, log);
-  maps.Write("empty.json", R"({"rows": []})");
-  maps.Write("one.json", kOneBlockMap);
-  game().levels.levels[0].jsonFile = "empty.json";
-  game().levels.levels[1].jsonFile = "one.json";
-  log.StartCapture();
-
-  Restart(1, 10);
-
-  EXPECT_EQ(state().level, 2) << "the empty level ended at once";
-  EXPECT_EQ(game().currentLevel.name, "Pineapple With Sunglasses");
-  EXPECT_EQ(game().blocks, 1);
-  EXPECT_EQ(WarningsSaying(log, "empty.json"), 0) << "a valid map is not reported as unreadable";
-}
-
-TEST_F(GameTest, AMissingPictureIsNamedInTheLogAndTheLevelStillPlays) {
-  game().levels.levels[0].jsonFile = "no_such_picture.json";
-  log.StartCapture();
-  Restart(1, 10);
-  EXPECT_TRUE(log.Contains("no_such_picture.json"));
-  EXPECT_GT(game().blocks, 0);
-}
-
-TEST_F(GameTest, AMalformedPictureIsNamedInTheLogAndReadsAsEmpty) {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("pelloquay-maps-" + std::to_string(::getpid()));
-  fs::create_directories(folder / "LevelMaps");
-  platform::Resources scratch(folder, &log);
-  platform.resources = &scratch;
-
-  const char* broken[] = {"not json at all", R"({"lines": []})", R"({"rows": [{"pixels": ["#FF0000", 7]}]})",
-                          R"({"rows": {"pixels": []}})", ""};
-  for (const char* text : broken) {
-    std::ofstream(folder / "LevelMaps" / "broken.json") << text;
-    log.StartCapture();
-    const LevelStruct level("Broken", "broken_generated", "broken.json");
-    EXPECT_TRUE(game().LoadPixels(level).empty()) << text;
-    EXPECT_TRUE(log.Contains("broken.json")) << text;
-  }
-  platform.resources = &resources;
-  fs::remove_all(folder);
-}
-
-// From a fault: a 100 MB map was read and parsed whole, growing the game's memory until the
-// system stopped it.
-TEST_F(GameTest, AMapFileOverAMegabyteIsRefusedUnreadAndPlayedOnTheStandIn) {
-  ScratchMaps maps(platform, log);
-  // A valid map with one block, padded past 1 MB with spaces.
-  maps.Write("huge.json", std::string(kOneBlockMap) + std::string(1 << 20, ' '));
-  game().levels.levels[0].jsonFile = "huge.json";
-  log.StartCapture();
-
-  EXPECT_TRUE(game().LoadPixels(game().levels.levels[0]).empty());
-  EXPECT_EQ(WarningsSaying(log, "too large"), 1);
-  EXPECT_GE(WarningsSaying(log, "huge"), 1);
-
-  Restart(1, 10);
-  EXPECT_EQ(game().blocks, 60) << "the stand-in picture";
-}
-
-// From a fault: maps far beyond the grid were placed whole, 10,000 × 25 of them.
-TEST_F(GameTest, AMapBeyondTheGridIsCroppedToItsTopLeftWithOneWarning) {
-  ScratchMaps maps(platform, log);
-  nlohmann::json rows = nlohmann::json::array();
-  for (int r = 0; r < 60; ++r) {
-    std::vector<std::string> pixels;
-    for (int c = 0; c < 20; ++c) pixels.push_back(fmt::format("#{:02X}{:02X}00", c, r));
-    rows.push_back({{"pixels", pixels}});
-  }
-  maps.Write("wide.json", nlohmann::json{{"rows", rows}}.dump());
-  const LevelStruct level("Wide", "wide_generated", "wide.json");
-  log.StartCapture();
-
-  const std::vector<std::vector<std::string>> pixels = game().LoadPixels(level);
-
-  ASSERT_EQ(pixels.size(), 50u);
-  for (const std::vector<std::string>& row : pixels) EXPECT_EQ(row.size(), 15u);
-  EXPECT_EQ(pixels.front().front(), "#000000") << "the top-left is kept";
-  EXPECT_EQ(pixels.back().back(), "#0E3100");
-  EXPECT_EQ(WarningsSaying(log, "wide.json"), 1);
-}
-
-// From a fault: every block of a bad colour logged a warning of its own, with the whole text and
-// its raw control bytes (375 lines for one map; a 100 MB string made a 100 MB line).
-TEST_F(GameTest, BadColoursAreReportedOncePerMapCutAndEscapedAndShownInMagenta) {
-  ScratchMaps maps(platform, log);
-  const std::string bad = "\x01\xc3\xa9" + std::string(100, 'A');
-  std::vector<std::string> row(12, bad);
-  row[0] = "#FF0000";
-  row[5] = "#GG0000";
-  maps.Write("bad.json", nlohmann::json{{"rows", {{{"pixels", row}}, {{"pixels", row}}}}}.dump());
-  game().levels.levels[0].jsonFile = "bad.json";
-  log.StartCapture();
-
-  Restart(1, 10);
-
-  ASSERT_EQ(game().blocks, 24);
-  EXPECT_EQ(WarningsSaying(log, "colour"), 1);
-  ASSERT_EQ(WarningsSaying(log, "bad.json"), 1);
-  for (const platform::Log::Entry& entry : log.Captured()) {
-    if (entry.text.find("bad.json") == std::string::npos) continue;
-    EXPECT_NE(entry.text.find("22 pixels"), std::string::npos) << entry.text;
-    EXPECT_NE(entry.text.find("\\x01\\xc3\\xa9AAAA"), std::string::npos) << "escaped: " << entry.text;
-    EXPECT_EQ(entry.text.find(std::string(41, 'A')), std::string::npos) << "cut: " << entry.text;
-    EXPECT_EQ(entry.text.find('\x01'), std::string::npos);
-  }
-  int magenta = 0;
-  for (const Block* block : LiveBlocks()) magenta += block->mSprite->color == platform::Color{1.0f, 0.0f, 1.0f, 1.0f};
-  EXPECT_EQ(magenta, 22);
 }
 
 // From a fault: starting a level with no block finished it and started the next from inside,
