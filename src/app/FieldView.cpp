@@ -96,18 +96,21 @@ Template BreakEffectTemplate() {
 }
 
 /// A block: a unit square scaled to one cell by the grid. The object sits on the cell's lower-left
-/// corner, so the square, its collider and its number lie half a cell up and to the right.
+/// corner, so the square, its collider and its number lie half a cell up and to the right. What
+/// is drawn hangs on a child of its own, so the shake moves the picture and not the collider.
 Template BlockTemplate() {
   return {"block", "block", [](GameObject& block) {
             platform::Scene& scene = block.GetScene();
-            auto& sprite = block.AddComponent<platform::Sprite>();
+            platform::Body::AddBox(block, {1.0f, 1.0f}, platform::Layer::Block).boxOffset = kCellCentre;
+
+            GameObject& visual = scene.CreateObject("visual", &block);
+            auto& sprite = visual.AddComponent<platform::Sprite>();
             sprite.size = {0.92f, 0.92f};
             sprite.offset = kCellCentre;
             sprite.order = 1;
             AddBlockEdge(sprite);
-            platform::Body::AddBox(block, {1.0f, 1.0f}, platform::Layer::Block).boxOffset = kCellCentre;
 
-            GameObject& text = scene.CreateObject("text", &block);
+            GameObject& text = scene.CreateObject("text", &visual);
             text.localPosition = {kCellCentre.x, kCellCentre.y, 0.0f};
             auto& label = text.AddComponent<platform::Sprite>();
             label.size = {0.92f, 0.92f};
@@ -117,6 +120,7 @@ Template BlockTemplate() {
             label.order = 2;
 
             auto& behaviour = block.AddComponent<Block>();
+            behaviour.visualObject = &visual;
             behaviour.textObject = &text;
             behaviour.destroyEffect = BreakEffectTemplate();
           }};

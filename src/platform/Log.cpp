@@ -101,4 +101,20 @@ bool Log::Contains(std::string_view text) const {
   return false;
 }
 
+std::string Excerpt(std::string_view text, std::size_t maxBytes) {
+  std::string shown;
+  for (const char c : text.substr(0, maxBytes)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      shown += escaped;
+    } else {
+      shown += c;
+    }
+  }
+  if (text.size() > maxBytes) shown += "...";
+  return shown;
+}
+
 }  // namespace platform

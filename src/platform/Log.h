@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <mutex>
@@ -67,5 +68,10 @@ class Log {
   std::uintmax_t fileBytes_ = 0;
   std::uintmax_t maxFileBytes_ = kMaxFileBytes;
 };
+
+/// Text from outside (a file, a save) as it may be shown inside one log line: its first
+/// `maxBytes` bytes, then "..." if there was more, with control and non-ASCII bytes written as
+/// \xNN, so damaged input can neither flood the log nor write raw bytes into it.
+std::string Excerpt(std::string_view text, std::size_t maxBytes);
 
 }  // namespace platform

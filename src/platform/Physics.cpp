@@ -179,7 +179,7 @@ void PhysicsWorld::SyncBeforeStep(Body& owner) {
     owner.syncedScale_ = scale;
   }
 
-  // An object moved by game code (a block shaking, a ball placed by hand) takes its body along.
+  // An object moved by game code (a ball placed by hand) takes its body along.
   const Vec2 position = owner.Owner().Position().XY();
   if (position != owner.syncedPosition_ && IsFinite(position)) {
     body.SetTransform({position.x, position.y}, 0.0f);
@@ -321,6 +321,12 @@ Vec2 Body::Position() const {
   if (body_ == nullptr) return Owner().Position().XY();
   const b2Vec2 position = body_->GetPosition();
   return {position.x, position.y};
+}
+
+Vec2 Body::Centre() const {
+  if (shape != Shape::Box) return Position();
+  const Vec2 scale = ScaleOf(Owner());
+  return Position() + Vec2{boxOffset.x * scale.x, boxOffset.y * scale.y};
 }
 
 void Body::Teleport(Vec2 worldPosition) {

@@ -59,6 +59,9 @@ class Body : public Component {
   /// The body's own position (for a dynamic body, more current than the object's during a step);
   /// the object's position without a Box2D body.
   Vec2 Position() const;
+  /// The middle of the collider in the world: `Position` moved by `boxOffset` (a box's only)
+  /// times the object's lossy scale.
+  Vec2 Centre() const;
   /// Moves the body (the object's transform follows) without sweeping through what lies between.
   void Teleport(Vec2 worldPosition);
 

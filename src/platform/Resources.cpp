@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/Log.h"
@@ -41,13 +40,20 @@ std::string Printable(std::string_view name) {
   return shown;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
+/// The file's bytes, or nothing when it cannot be read or turns out longer than `maxBytes` (a file
+/// may grow after its size was checked).
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::uintmax_t maxBytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
+  char chunk[64 * 1024];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    const auto read = static_cast<std::size_t>(in.gcount());
+    if (read > maxBytes - text.size()) return std::nullopt;
+    text.append(chunk, read);
+  }
   if (in.bad()) return std::nullopt;
-  return std::move(text).str();
+  return text;
 }
 
 }  // namespace
@@ -115,7 +121,7 @@ std::optional<fs::path> Resources::Resolve(std::string_view name) const {
   return root_ / fs::path(name);
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view name) const {
+std::optional<std::string> Resources::LoadText(std::string_view name, std::uintmax_t maxBytes) const {
   std::optional<fs::path> path = Resolve(name);
   if (!path) return std::nullopt;
 
@@ -130,8 +136,17 @@ std::optional<std::string> Resources::LoadText(std::string_view name) const {
     Report("Resource not found: " + Printable(name));
     return std::nullopt;
   }
-  std::optional<std::string> text = ReadWholeFile(*path);
-  if (!text) Report("Resource unreadable: " + Printable(name) + " (" + path->string() + ")");
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(*path, error);
+  if (!error && size > maxBytes) {
+    Report("Resource too large: " + Printable(name) + " (" + std::to_string(size) + " bytes, at most " +
+           std::to_string(maxBytes) + ")");
+    return std::nullopt;
+  }
+  std::optional<std::string> text = ReadWholeFile(*path, maxBytes);
+  if (!text) {
+    Report("Resource unreadable or too large: " + Printable(name) + " (" + path->string() + ")");
+  }
   return text;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +26,13 @@ class Resources {
   static std::filesystem::path Locate(const std::string& explicitRoot, const std::filesystem::path& executableDir,
                                       Log* log = nullptr);
 
+  /// No bound on a text resource's size.
+  static constexpr std::uintmax_t kNoLimit = std::numeric_limits<std::uintmax_t>::max();
+
   /// The text of a resource: the name as given, or with ".json" or ".txt" appended. Nothing
-  /// (logged) when it is missing, unreadable or refused.
-  std::optional<std::string> LoadText(std::string_view name) const;
+  /// (logged) when it is missing, unreadable or refused, or longer than `maxBytes`: a file that
+  /// large is refused by its size before any of it is read.
+  std::optional<std::string> LoadText(std::string_view name, std::uintmax_t maxBytes = kNoLimit) const;
   /// The file of an image resource: the name as given, or with ".png" appended; nothing (logged)
   /// when neither exists or the name is refused.
   std::optional<std::filesystem::path> ImagePath(std::string_view name) const;

@@ -1,5 +1,7 @@
 #include "playfield/Ball.h"
 
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "core/BallList.h"
@@ -8,6 +10,7 @@
 #include "platform/Physics.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "playfield/BallMath.h"
 
@@ -22,17 +25,22 @@ void Ball::Awake() {
   lastFrameVelocity = {drawn.x, drawn.y, 0.0f};
   initialDirection = drawn;
   SetVelocityFrom(BallMath::Normalise(drawn));
+  lastBlockStep_ = GetTime().fixedStepCount();
 }
 
 void Ball::FixedUpdate() {
   if (ballBody == nullptr) return;
   RescueIfStalled(KeepSpeed());
+  TurnTowardBlockIfLost();
 }
 
 void Ball::OnCollision(const platform::Collision& collision) {
   if (ballBody == nullptr) return;
-  Bounce(collision);
+  if (OtherIs(collision, "block")) lastBlockStep_ = GetTime().fixedStepCount();
+  HandleContact(collision);
 }
+
+void Ball::HandleContact(const platform::Collision& collision) { Bounce(collision); }
 
 Vec2 Ball::KeepSpeed() {
   const Vec2 velocity = ballBody->Velocity();
@@ -47,6 +55,32 @@ void Ball::RescueIfStalled(Vec2 velocity) {
   LogLine("ZERO VELOCITY");
   const Vec3 at = Owner().Position();
   SetVelocityFrom(BallMath::Normalise(Vec2{BallMath::TowardCentre(at.x), BallMath::TowardCentre(at.y)}));
+}
+
+void Ball::TurnTowardBlockIfLost() {
+  const std::int64_t now = GetTime().fixedStepCount();
+  if (now - lastBlockStep_ < kLostAfterSteps) return;
+  lastBlockStep_ = now;
+
+  // Toward the middle of the nearest collider, from where the body really is.
+  const Vec2 from = ballBody->Position();
+  std::optional<Vec2> nearest;
+  float best = std::numeric_limits<float>::infinity();
+  for (const platform::GameObject* block : GetScene().FindAllWithTag("block")) {
+    const Vec2 centre = block->body != nullptr ? block->body->Centre() : block->Position().XY();
+    const Vec2 apart = centre - from;
+    const float distance = apart.x * apart.x + apart.y * apart.y;
+    if (distance < best) {
+      nearest = centre;
+      best = distance;
+    }
+  }
+  if (!nearest) return;
+
+  LogLine("ball '" + Owner().name + "' touched no block for a minute: turned toward the nearest one");
+  const Vec2 velocity = SetVelocityFrom(BallMath::Normalise(*nearest - from));
+  // A contact in this very step reflects the new direction, not the one the ball was lost on.
+  lastFrameVelocity = {velocity.x, velocity.y, 0.0f};
 }
 
 void Ball::Bounce(const platform::Collision& collision) {

@@ -54,11 +54,12 @@ void Block::Awake() {
   if (mText == nullptr) Warn("Block '" + Owner().name + "': no text object with a Sprite; its number is not shown");
   ShowNumber(NumberFormatter::format(hitPoints));
 
-  // The block's own sprite only: the number's sprite lives on the child.
-  mSprite = Owner().GetComponent<platform::Sprite>();
+  // The colour's sprite only: the number's sprite lives on its own child.
+  platform::GameObject& drawn = visualObject != nullptr ? *visualObject : Owner();
+  mSprite = drawn.GetComponent<platform::Sprite>();
   if (mSprite == nullptr) Warn("Block '" + Owner().name + "': no Sprite; its colour is not shown");
 
-  _startPos = Owner().Position();
+  _startPos = drawn.Position();
 }
 
 void Block::SetHitPoints(std::int32_t hits) {
@@ -68,8 +69,8 @@ void Block::SetHitPoints(std::int32_t hits) {
 }
 
 void Block::SetColor(const std::string& color) {
+  // Silent: the map loader reports a map's bad colours once, not once per block.
   const std::optional<platform::Color> parsed = platform::ParseHtmlColor(color);
-  if (!parsed) Warn("Block: \"" + color + "\" is not an HTML colour; the block is shown in magenta");
   particleColor = parsed.value_or(kFallbackColor);
   if (mSprite != nullptr) mSprite->color = parsed.value_or(kFallbackColor);
   // The number stays readable on every colour: dark on light blocks, light on dark ones.
@@ -182,10 +183,10 @@ platform::Routine Block::Shake() {
     _timer += GetTime().deltaTime();
     const platform::Vec3 offset = random != nullptr ? random->InsideUnitSphere() : platform::Vec3{};
     _randomPos = _startPos + offset * _distance;
-    Owner().SetPosition(_randomPos);
+    if (visualObject != nullptr) visualObject->SetPosition(_randomPos);
     co_await platform::NextFrame{};
   }
-  Owner().SetPosition(_startPos);
+  if (visualObject != nullptr) visualObject->SetPosition(_startPos);
 }
 
 // ---------------------------------------------------------------------------------------------

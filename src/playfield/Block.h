@@ -19,10 +19,13 @@ class Sprite;
 /// ball contacts and taps, shakes when hit and, once they run out, bursts in its own colour, pays
 /// its full `hitPoints` through the field and is recorded in the game state's broken-block list.
 ///
-/// The block template carries the tag "block", a `platform::Sprite` (the block's colour), a box
-/// `platform::Body` and this component, plus a child object whose `platform::Sprite` draws the
-/// number as its `label`. The template's build step sets `textObject` to that child and
-/// `destroyEffect` to the break effect's template (an object carrying a `platform::ParticleBurst`).
+/// The block template carries the tag "block", a box `platform::Body` and this component, plus a
+/// child "visual" object whose `platform::Sprite` is the block's colour, and under that a child
+/// whose `platform::Sprite` draws the number as its `label`. The template's build step sets
+/// `visualObject` and `textObject` to those children and `destroyEffect` to the break effect's
+/// template (an object carrying a `platform::ParticleBurst`). The shake moves only the visual
+/// child: the object with the static body stays on its cell, since a moving collider touches a
+/// ball that is already leaving and hits it twice.
 ///
 /// Order of use: `Awake` (right after the template is built at the block's world position) finds
 /// the sprites and remembers the start position; the grid then calls `SetHitPoints`, `SetColor`
@@ -34,12 +37,16 @@ class Block : public platform::Component {
   /// The child carrying the number text, set by the template. Owned by the scene (it is this
   /// block's child, so it lives exactly as long as the block).
   platform::GameObject* textObject = nullptr;
+  /// The child carrying what is drawn (the block's sprite, with `textObject` under it), set by
+  /// the template; the shake moves it. Without one the block's own sprite is used and nothing
+  /// shakes. Owned by the scene, like `textObject`.
+  platform::GameObject* visualObject = nullptr;
   platform::Template destroyEffect;
   platform::Sprite* mText = nullptr;    ///< the number's sprite on `textObject`; null if missing
-  platform::Sprite* mSprite = nullptr;  ///< the block's own sprite; null if missing
+  platform::Sprite* mSprite = nullptr;  ///< the block's colour sprite, on `visualObject`; null if missing
   platform::Color particleColor;
-  bool destroyed = false;  ///< set by the first destruction; later hits never destroy again
-  platform::Vec3 _startPos;
+  bool destroyed = false;    ///< set by the first destruction; later hits never destroy again
+  platform::Vec3 _startPos;  ///< where `visualObject` rests: the centre of the shake
   float _timer = 0.0f;
   platform::Vec3 _randomPos;
   float _time = 0.2f;
@@ -51,14 +58,15 @@ class Block : public platform::Component {
   void OnCollision(const platform::Collision& collision) override;
 
   void SetHitPoints(std::int32_t hits);
-  /// An HTML colour text; one that does not parse gives magenta and a warning naming it.
+  /// An HTML colour text; one that does not parse gives magenta (the map loader warns of it).
   void SetColor(const std::string& color);
   void SetPosition(std::pair<int, int> pos);
   /// Breaks the block and returns its full `hitPoints`. With `report` the field pays and counts
   /// it; the bomb passes false and pays itself. The object goes at the end of the frame.
   std::int32_t DestoryBlock(bool report);
-  /// Jitters the block around `_startPos` for `_time` seconds, one new point per frame, then
-  /// puts it back. Start it through `RestartShake`, which stops the running one first.
+  /// Jitters what is drawn (`visualObject`) around `_startPos` for `_time` seconds, one new point
+  /// per frame, then puts it back; the collider never moves. Start it through `RestartShake`,
+  /// which stops the running one first.
   platform::Routine Shake();
 
  private:

@@ -1,9 +1,13 @@
 #include "playfield/Game.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <nlohmann/json.hpp>
 
 #include "core/GameEvents.h"
 #include "core/GameState.h"
+#include "platform/HtmlColor.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -16,9 +20,13 @@
 
 namespace {
 
-constexpr float kReferenceWidth = 1125.0f;
 /// The pause between a bomb clearing the field and the next level.
 constexpr float kBlowUpPause = 0.8f;
+/// The largest level map file read: the biggest picture the grid holds takes about 10 KB, and a
+/// file far larger is a mistake that must not take the game's memory with it.
+constexpr std::uintmax_t kMaxMapBytes = 1 << 20;
+/// How much of a bad colour text the log shows; a colour is at most 9 characters, a name 20.
+constexpr std::size_t kShownColourBytes = 40;
 
 /// Every occurrence of `what` in `text` removed.
 std::string Without(std::string text, const std::string& what) {
@@ -102,6 +110,41 @@ void Game::AddWalls() {
 
 void Game::StartLevel() {
   GameState& state = *GameState::current;
+  // Without a grid no picture can be placed: moving on through the levels would change nothing.
+  if (grid == nullptr) {
+    blocks = 0;
+    Warn("The field has no grid: no level can be played and the field stays empty");
+    return;
+  }
+
+  // A level with nothing left to break (the game was closed during the pause after a bomb, or its
+  // picture has no coloured pixel) would never end: it ends at once and the next one is tried.
+  // Each unlocked picture is tried once, plus the level resumed with every block broken, whose
+  // picture comes round again with nothing broken.
+  const int firstLevel = state.level;
+  const int tries = std::max(state.unlockedLevels, 1) + (state.brokenBlocks.empty() ? 0 : 1);
+  int tried = 1;
+  while (PlaceLevel() <= 0) {
+    if (tried >= tries) {
+      Warn("No level from " + std::to_string(firstLevel) + " to " + std::to_string(state.level) +
+           " has a block to place (" + std::to_string(tries) +
+           " pictures tried): no level can be played and the field stays empty");
+      return;
+    }
+    GetPlatform().log->Line("level " + std::to_string(state.level) + " has no block left: next level");
+    EndLevel();
+    ++tried;
+  }
+
+  // The count is read again before each ball: AddBall's handlers never change it, but the roster
+  // is the one source of truth for how many balls play.
+  for (const auto& [kind, info] : state.ballState) {
+    for (int i = 0; i < state.ballState.at(kind).count; ++i) AddBall(kind);
+  }
+}
+
+std::int32_t Game::PlaceLevel() {
+  const GameState& state = *GameState::current;
   const int unlocked = std::max(state.unlockedLevels, 1);
   const int count = static_cast<int>(levels.levels.size());
   int index = (state.level - 1) % unlocked;
@@ -112,24 +155,12 @@ void Game::StartLevel() {
   }
 
   currentLevel = levels.levels[static_cast<std::size_t>(index)];
-  currentLevel.pixels = LoadPixels(currentLevel);
-  // A picture that cannot be read (already logged, naming its file) must not stop the game:
-  // the level is played on a plain stand-in picture instead.
-  if (currentLevel.pixels.empty()) currentLevel.pixels = StandInPixels();
-  blocks = grid != nullptr ? grid->LoadLevel(currentLevel) : 0;
-
-  // The count is read again before each ball: AddBall's handlers never change it, but the roster
-  // is the one source of truth for how many balls play.
-  for (const auto& [kind, info] : state.ballState) {
-    for (int i = 0; i < state.ballState.at(kind).count; ++i) AddBall(kind);
-  }
-
-  // A level with nothing left to break (the game was closed during the pause after a bomb) would
-  // never end: it ends at once. The next one starts with an empty broken-block list.
-  if (blocks <= 0) {
-    GetPlatform().log->Line("level " + std::to_string(state.level) + " has no block left: next level");
-    NextLevel();
-  }
+  // A picture that cannot be read (already logged, naming its file) must not stop the game: the
+  // level is played on a plain stand-in picture instead. A valid map with no rows is played as
+  // it is, a level with no blocks.
+  currentLevel.pixels = ReadPixels(currentLevel).value_or(StandInPixels());
+  blocks = grid->LoadLevel(currentLevel);
+  return blocks;
 }
 
 std::vector<std::vector<std::string>> Game::StandInPixels() {
@@ -141,10 +172,14 @@ std::vector<std::vector<std::string>> Game::StandInPixels() {
 }
 
 void Game::NextLevel() {
+  EndLevel();
+  StartLevel();
+}
+
+void Game::EndLevel() {
   blocks = 0;
   DestroyObjects();
   GameState::current->FinishLevel(grid != nullptr ? grid->gridValue : 0);
-  StartLevel();
 }
 
 platform::Routine Game::DelayedNextLevel() {
@@ -171,6 +206,14 @@ void Game::BlowUpLevel() {
 // ---------------------------------------------------------------------------------------------
 // Balls
 
+bool Game::IsOpen(Cell cell) const {
+  const int mapRow = static_cast<int>(gridSizeY) - 1 - cell.y;
+  const auto& pixels = currentLevel.pixels;
+  if (mapRow < 0 || mapRow >= static_cast<int>(pixels.size())) return true;
+  const auto& row = pixels[static_cast<std::size_t>(mapRow)];
+  return cell.x < 0 || cell.x >= static_cast<int>(row.size()) || row[static_cast<std::size_t>(cell.x)] == kEmptyPixel;
+}
+
 Game::Cell Game::DrawBallCell() {
   platform::Random& random = *GetPlatform().random;
   const int columns = static_cast<int>(gridSizeX);
@@ -187,8 +230,28 @@ Game::Cell Game::DrawBallCell() {
     const auto& row = pixels[static_cast<std::size_t>(mapRow)];
     if (row[static_cast<std::size_t>(cell.x)] == kEmptyPixel) return cell;
   }
-  // Every cell drawn was coloured: the bottom row of the grid lies below any picture.
-  return {random.Range(0, columns - 1), 0};
+
+  // Every cell drawn was coloured. The bottom row of the grid lies below any picture shorter
+  // than the grid; a picture as tall as the grid may fill it too, and then the first empty cell
+  // of the drawing range, from the bottom up, is taken.
+  const std::string tries = std::to_string(maxBallCellDraws);
+  const Cell fallback{random.Range(0, columns - 1), 0};
+  if (IsOpen(fallback)) {
+    Warn("No empty cell for a ball in " + tries + " draws: it starts at (" + std::to_string(fallback.x) +
+         ", 0) in the bottom row");
+    return fallback;
+  }
+  for (int y = 0; y < rows - 1; ++y) {
+    for (int x = 0; x < columns - 1; ++x) {
+      if (!IsOpen({x, y})) continue;
+      Warn("No empty cell for a ball in " + tries + " draws nor in the bottom row: it starts at the empty cell (" +
+           std::to_string(x) + ", " + std::to_string(y) + ")");
+      return {x, y};
+    }
+  }
+  Warn("There is no empty cell anywhere in the grid for a ball: it starts on a block at (" +
+       std::to_string(fallback.x) + ", 0)");
+  return fallback;
 }
 
 void Game::AddBall(const std::string& kind) {
@@ -233,23 +296,71 @@ void Game::Reset() {
 // Pixel maps
 
 std::string Game::JsonFileToString(const std::string& path) const {
+  platform::Resources* resources = GetPlatform().resources;
+  if (resources == nullptr) return {};
   const std::string name = "LevelMaps/" + Without(path, ".json");
-  return GetPlatform().resources->LoadText(name).value_or(std::string());
+  return resources->LoadText(name, kMaxMapBytes).value_or(std::string());
 }
 
 std::vector<std::vector<std::string>> Game::LoadPixels(const LevelStruct& level) const {
+  return ReadPixels(level).value_or(std::vector<std::vector<std::string>>());
+}
+
+std::optional<std::vector<std::vector<std::string>>> Game::ReadPixels(const LevelStruct& level) const {
+  const std::string standIn = ": its level is played on a stand-in picture";
   std::vector<std::vector<std::string>> rows;
-  const std::string text = JsonFileToString(level.jsonFile);
-  if (text.empty()) {
-    Warn("The level map " + level.jsonFile + " is missing or empty: the level has no blocks");
-    return rows;
-  }
+  // Nothing may escape from here but this logged path: not a parse error, not a failed
+  // allocation on a map the size check let through.
   try {
+    const std::string text = JsonFileToString(level.jsonFile);
+    if (text.empty()) {
+      Warn("The level map " + level.jsonFile + " is missing, empty or over " + std::to_string(kMaxMapBytes) + " bytes" +
+           standIn);
+      return std::nullopt;
+    }
     PixelRows map = nlohmann::json::parse(text).get<PixelRows>();
     for (Pixels& row : map.rows) rows.push_back(std::move(row.pixels));
   } catch (const nlohmann::json::exception& error) {
-    Warn("The level map " + level.jsonFile + " is malformed (" + error.what() + "): the level has no blocks");
-    rows.clear();
+    Warn("The level map " + level.jsonFile + " is malformed (" + error.what() + ")" + standIn);
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    Warn("The level map " + level.jsonFile + " could not be read (" + error.what() + ")" + standIn);
+    return std::nullopt;
   }
+  CropToGrid(level, rows);
+  ReportBadColours(level, rows);
   return rows;
+}
+
+void Game::ReportBadColours(const LevelStruct& level, const std::vector<std::vector<std::string>>& rows) const {
+  int bad = 0;
+  const std::string* first = nullptr;
+  for (const std::vector<std::string>& row : rows) {
+    for (const std::string& pixel : row) {
+      if (pixel == kEmptyPixel || platform::ParseHtmlColor(pixel)) continue;
+      if (bad++ == 0) first = &pixel;
+    }
+  }
+  if (bad == 0) return;
+  // One line for the whole map, with a short, printable sample: the text came from a file.
+  Warn("The level map " + level.jsonFile + " has " + std::to_string(bad) +
+       " pixels that are not HTML colours, shown in magenta; the first is \"" +
+       platform::Excerpt(*first, kShownColourBytes) + "\"");
+}
+
+void Game::CropToGrid(const LevelStruct& level, std::vector<std::vector<std::string>>& rows) const {
+  // The grid has no cell for what lies beyond it, and a huge picture would cost every frame.
+  const auto columns = static_cast<std::size_t>(std::max(gridSizeX, 0.0f));
+  const auto height = static_cast<std::size_t>(std::max(gridSizeY, 0.0f));
+  std::size_t widest = 0;
+  for (const std::vector<std::string>& row : rows) widest = std::max(widest, row.size());
+  if (widest <= columns && rows.size() <= height) return;
+
+  Warn("The level map " + level.jsonFile + " is " + std::to_string(widest) + " pixels wide and " +
+       std::to_string(rows.size()) + " tall, more than the field's " + std::to_string(columns) + " by " +
+       std::to_string(height) + ": only its top-left part is played");
+  if (rows.size() > height) rows.resize(height);
+  for (std::vector<std::string>& row : rows) {
+    if (row.size() > columns) row.resize(columns);
+  }
 }

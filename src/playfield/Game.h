@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ class Grid;
 /// The play field: it sizes itself between the header and the bottom bar, walls itself in,
 /// starts the level the game state names, puts every owned ball into play, and ends the level
 /// when its last block breaks (paying the completion bonus through the game state) to start the
-/// next one in the same frame.
+/// next one in the same frame. A level with no block to place ends at once and the next picture
+/// is tried, each unlocked picture at most once; when none has a block the field stays empty.
 ///
 /// Order of use: `Awake` indexes the ball templates; the start step runs
 /// after the game state's (it reads the loaded level and roster), subscribes `AddBall` to the
@@ -53,6 +55,8 @@ class Game : public Singleton<Game> {
 
   void SetSizes();
   void AddWalls();
+  /// Plays the level the game state names, or the first one after it that has a block to
+  /// place; a bounded loop, never a recursion through `NextLevel`.
   void StartLevel();
   void NextLevel();
   platform::Routine DelayedNextLevel();
@@ -67,10 +71,14 @@ class Game : public Singleton<Game> {
   void Reset();
 
   /// The pixel map's text for a catalogue file name ("duck.json" reads LevelMaps/duck), or an
-  /// empty text (logged, naming the file) when the resource is missing.
+  /// empty text (logged, naming the file) when the resource is missing or over 1 MB.
   std::string JsonFileToString(const std::string& path) const;
   /// The level's pixel map rows; an empty map (logged, naming the file) when it cannot be read.
   std::vector<std::vector<std::string>> LoadPixels(const LevelStruct& level) const;
+  /// The rows, or nothing (logged, naming the file) when the map is missing or unreadable: a valid
+  /// map with no rows is an empty list, not nothing. Rows and columns beyond the grid are cropped
+  /// (one warning), keeping the map's top-left. No exception leaves it.
+  std::optional<std::vector<std::vector<std::string>>> ReadPixels(const LevelStruct& level) const;
 
  private:
   struct Cell {
@@ -82,6 +90,20 @@ class Game : public Singleton<Game> {
     float w, h, s, top, bottom;
   };
   Measures Measure() const;
+  /// Cuts the map's rows to the grid's rows and its rows to the grid's columns, keeping the
+  /// top-left; says so once when anything was cut.
+  void CropToGrid(const LevelStruct& level, std::vector<std::vector<std::string>>& rows) const;
+  /// One warning for all the map's pixels that are neither empty nor an HTML colour.
+  void ReportBadColours(const LevelStruct& level, const std::vector<std::vector<std::string>>& rows) const;
+  /// Loads the level the game state names and places its blocks; returns how many it placed.
+  std::int32_t PlaceLevel();
+  /// Clears the balls and gems and reports the level's value to the game state, which moves on
+  /// to the next level.
+  void EndLevel();
+  /// Whether a ball may start on the cell: its pixel is empty or lies outside the map.
+  bool IsOpen(Cell cell) const;
+  /// A random open cell for a new ball; after `maxBallCellDraws` coloured ones, a checked
+  /// fallback (logged).
   Cell DrawBallCell();
   /// The picture played when a level's own map cannot be read.
   static std::vector<std::vector<std::string>> StandInPixels();

@@ -3,9 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
-void Scatter::OnCollision(const platform::Collision& collision) {
-  if (ballBody == nullptr) return;
-
+void Scatter::HandleContact(const platform::Collision& collision) {
   bounces += 1;
   // Walls and gems are bounced off; a block (which takes the hit) or anything else ends the
   // small ball. The bounce still runs: the ball moves on until the end of the frame.

@@ -16,5 +16,6 @@ class Scatter : public Ball {
 
   Scatter() : Ball("scatter") {}
 
-  void OnCollision(const platform::Collision& collision) override;
+ protected:
+  void HandleContact(const platform::Collision& collision) override;
 };

@@ -1,7 +1,6 @@
 #include "playfield/ScatterBall.h"
 
-void ScatterBall::OnCollision(const platform::Collision& collision) {
-  if (ballBody == nullptr) return;
+void ScatterBall::HandleContact(const platform::Collision& collision) {
   Bounce(collision);
   if (OtherIs(collision, "wall")) SpawnScatter();
 }

@@ -15,10 +15,11 @@ class ScatterBall : public Ball {
 
   ScatterBall() : Ball("scatter") {}
 
-  void OnCollision(const platform::Collision& collision) override;
-
   /// Creates `scatterCount` small balls at this ball's world position, at the top level of the
   /// scene (not under the field), each drawing its own direction. Safe during contact delivery:
   /// contacts are handed out after the physics step, when bodies may be created.
   void SpawnScatter();
+
+ protected:
+  void HandleContact(const platform::Collision& collision) override;
 };

@@ -15,8 +15,7 @@ void SniperBall::FixedUpdate() {
   KeepSpeed();
 }
 
-void SniperBall::OnCollision(const platform::Collision& collision) {
-  if (ballBody == nullptr) return;
+void SniperBall::HandleContact(const platform::Collision& collision) {
   if (OtherIs(collision, "wall")) {
     AimAtClosestBlock();
   } else {

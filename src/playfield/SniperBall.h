@@ -16,14 +16,17 @@ class SniperBall : public Ball {
  public:
   SniperBall() : Ball("sniper") {}
 
+  /// Keeps the speed only: no stall rescue, and no lost-ball turn (it aims at every wall).
   void FixedUpdate() override;
-  void OnCollision(const platform::Collision& collision) override;
 
   /// Of `enemies`, the one whose world position is nearest (squared 3D distance) to that of
   /// `fromThis`; the first of several equally near ones; nullptr for an empty list. Null entries
   /// are skipped. The pointers are the caller's; none is kept.
   static platform::GameObject* GetClosestEnemy(const std::vector<platform::GameObject*>& enemies,
                                                const platform::GameObject& fromThis);
+
+ protected:
+  void HandleContact(const platform::Collision& collision) override;
 
  private:
   /// Off a wall: toward the nearest block, or, with none left, the physics engine's own bounce.

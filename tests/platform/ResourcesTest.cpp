@@ -59,6 +59,14 @@ TEST_F(ResourcesTest, TextNamedWithoutItsExtensionFindsTheJsonFile) {
   EXPECT_TRUE(log.Contains("Resource not found: LevelMaps/monster_1"));
 }
 
+TEST_F(ResourcesTest, TextOverItsSizeBoundIsRefusedUnreadAndLogged) {
+  const Resources resources(root, &log);
+  EXPECT_EQ(resources.LoadText("LevelMaps/monster_10", 14), "{\"width\": 9}\r\n") << "exactly the bound";
+  EXPECT_TRUE(log.Captured().empty());
+  EXPECT_EQ(resources.LoadText("LevelMaps/monster_10", 13), std::nullopt);
+  EXPECT_TRUE(log.Contains("Warning: Resource too large: LevelMaps/monster_10 (14 bytes, at most 13)"));
+}
+
 TEST_F(ResourcesTest, MissingResourceIsLoggedByName) {
   const Resources resources(root, &log);
   EXPECT_EQ(resources.LoadText("LevelMaps/x.json"), std::nullopt);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Component.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
 #include "playfield/Ball.h"
@@ -215,6 +216,53 @@ TEST_F(BallTest, BouncesOffARealWallAtItsOwnSpeed) {
   ExpectHeading(ball.ballBody->Velocity(), {-3.0f, 1.0f}, Speed("basic"), 0.02f, 1e-4f);
   EXPECT_EQ(LinesSaying("ZERO VELOCITY"), 0u);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Lost balls
+
+/// Counts the contacts its object has with one other object.
+struct Touches : platform::Component {
+  const platform::GameObject* by = nullptr;
+  int count = 0;
+  void OnCollision(const platform::Collision& collision) override { count += collision.other == by ? 1 : 0; }
+};
+
+class LostBallTest : public BallFixture, public ::testing::WithParamInterface<BehaviourCase> {};
+
+// From a fault: bounces keep each axis's speed, so a ball flying within a hair of the vertical
+// went up and down beside the picture for hours without touching a block.
+TEST_P(LostBallTest, ABallThatTouchedNoBlockForAMinuteTurnsTowardTheNearestBlock) {
+  Wall({0.0f, 5.5f}, {12.0f, 1.0f});
+  Wall({0.0f, -5.5f}, {12.0f, 1.0f});
+  Touches& nearest = Block({3.0f, 1.0f}).AddComponent<Touches>();
+  Block({-5.0f, -4.0f});
+  Ball& ball = BallOf(Spawn(GetParam().behaviour));
+  nearest.by = &ball.Owner();  // a scatter ball's small balls may touch it on their own
+  const float speed = Speed(GetParam().speedKind);
+  ball.ballBody->SetVelocity(ByTheSpeedRule(Vec2{0.001f, 1.0f}.Normalized(), speed, 0.02f));
+  const std::string turned =
+      "ball '" + ball.Owner().name + "' touched no block for a minute: turned toward the nearest one";
+
+  Steps(static_cast<int>(Ball::kLostAfterSteps));
+  const Vec2 velocity = ball.ballBody->Velocity();
+  EXPECT_LT(std::fabs(velocity.x), 0.01f * std::fabs(velocity.y)) << "still on its line after 59.98 s";
+  EXPECT_EQ(LinesSaying(turned), 0u);
+  EXPECT_EQ(nearest.count, 0);
+
+  const Vec2 from = ball.ballBody->Position();
+  Steps(1);
+  ExpectHeading(ball.ballBody->Velocity(), Vec2{3.0f, 1.0f} - from, speed, 0.02f, 1e-4f);
+  EXPECT_EQ(LinesSaying(turned), 1u);
+
+  Steps(250);  // at most 6.8 units away
+  EXPECT_GE(nearest.count, 1);
+  EXPECT_EQ(LinesSaying(turned), 1u) << "once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Behaviours, LostBallTest,
+                         ::testing::Values(BehaviourCase{"Basic", Behaviour::Basic, "basic"},
+                                           BehaviourCase{"Scatter", Behaviour::Scatter, "scatter"}),
+                         CaseName{});
 
 }  // namespace
 }  // namespace balltest

@@ -23,7 +23,7 @@ TEST_F(BlockTest, AtCreationItFindsItsTwoSpritesShowsItsNumberAndKeepsItsStart) 
 
   ASSERT_NE(block.mText, nullptr);
   EXPECT_EQ(block.mText, block.textObject->GetComponent<platform::Sprite>());
-  EXPECT_EQ(block.mSprite, object.GetComponent<platform::Sprite>()) << "its own sprite, not the number's";
+  EXPECT_EQ(block.mSprite, block.visualObject->GetComponent<platform::Sprite>()) << "the colour, not the number";
   EXPECT_EQ(block.mText->label, "5") << "the default hit points, before the grid sets any";
   EXPECT_EQ(block._startPos, (Vec3{1.5f, -2.0f, 1.0f}));
 
@@ -33,25 +33,24 @@ TEST_F(BlockTest, AtCreationItFindsItsTwoSpritesShowsItsNumberAndKeepsItsStart) 
   EXPECT_EQ(block.mText->label, "1.5K");
 }
 
-TEST_F(BlockTest, SetColorPaintsTheBlockAndItsEffectAndFallsBackToMagentaWithOneWarning) {
+TEST_F(BlockTest, SetColorPaintsTheBlockAndItsEffectAndFallsBackToMagentaSilently) {
   const Color magenta{1.0f, 0.0f, 1.0f, 1.0f};
   const struct {
     std::string text;
     Color color;
-    bool warns;
-  } cases[] = {{"#FF8000", Color::Rgba8(255, 128, 0), false},
-               {"#0f08", Color::Rgba8(0, 255, 0, 136), false},
-               {"navy", Color::Rgba8(0, 0, 128), false},
-               {"#12345", magenta, true},
-               {"#GG0000", magenta, true},
-               {"", magenta, true}};
+  } cases[] = {{"#FF8000", Color::Rgba8(255, 128, 0)},
+               {"#0f08", Color::Rgba8(0, 255, 0, 136)},
+               {"navy", Color::Rgba8(0, 0, 128)},
+               {"#12345", magenta},
+               {"#GG0000", magenta},
+               {"", magenta}};
   for (const auto& c : cases) {
     Block& block = PlaceBlock(5);
     log.StartCapture();
     block.SetColor(c.text);
     EXPECT_EQ(block.mSprite->color, c.color) << c.text;
     EXPECT_EQ(block.particleColor, c.color) << c.text;
-    EXPECT_EQ(WarningsNaming("\"" + c.text + "\""), c.warns ? 1 : 0) << c.text;
+    EXPECT_TRUE(log.Captured().empty()) << "the map loader reports bad colours, once per map: " << c.text;
   }
 }
 
@@ -186,21 +185,24 @@ TEST_F(BlockTest, TheBreakEffectBurstsHalfACellUpAndRightInTheBlocksColourAndGoe
 TEST_F(BlockTest, AShakeJittersWithinItsRadiusAndEndsBackAtTheStartAfterTwoTenthsOfASecond) {
   SetBoost("tap_effectiveness", 0.9f);
   Block& block = PlaceBlock(5);
-  platform::GameObject& object = block.Owner();
+  platform::GameObject& drawn = *block.visualObject;
   const Vec3 start = block._startPos;
+  const Vec3 collider = block.Owner().Position();
+  EXPECT_EQ(start, drawn.Position());
 
   block.OnTap();
   bool moved = false;
   for (int frame = 0; frame < 8; ++frame) {
     ASSERT_EQ(scene.routines().RunningCount(), 1u) << "frame " << frame;
-    EXPECT_LE(DistanceBetween(object.Position(), start), block._distance + 1e-6f);
-    moved = moved || object.Position() != start;
+    EXPECT_LE(DistanceBetween(drawn.Position(), start), block._distance + 1e-6f);
+    EXPECT_EQ(block.Owner().Position(), collider) << "the collider's object stays on its cell";
+    moved = moved || drawn.Position() != start;
     Frames(1);
   }
   EXPECT_TRUE(moved);
   Frames(4);
   EXPECT_EQ(scene.routines().RunningCount(), 0u);
-  EXPECT_EQ(object.Position(), start);
+  EXPECT_EQ(drawn.Position(), start);
 }
 
 TEST_F(BlockTest, AHitMidShakeStartsTheShakeOver) {
@@ -217,7 +219,7 @@ TEST_F(BlockTest, AHitMidShakeStartsTheShakeOver) {
   EXPECT_EQ(scene.routines().RunningCount(), 1u) << "past the first shake's end, the second still runs";
   Frames(4);
   EXPECT_EQ(scene.routines().RunningCount(), 0u);
-  EXPECT_EQ(block.Owner().Position(), block._startPos);
+  EXPECT_EQ(block.visualObject->Position(), block._startPos);
 }
 
 }  // namespace

@@ -1,40 +1,28 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <cmath>
 #include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "FieldFixture.h"
+#include "PlayfieldFixture.h"
 #include "core/GameState.h"
+#include "platform/Physics.h"
+#include "platform/Resources.h"
+#include "platform/Sprite.h"
 #include "playfield/Block.h"
 #include "playfield/Game.h"
 #include "playfield/Grid.h"
-#include "support/GameFixture.h"
+#include "playfield/Levels.h"
 
 namespace {
 
-class GameTest : public GameFixture {
- protected:
-  Game& game() { return *Game::current; }
-  GameState& state() { return *GameState::current; }
+using namespace fieldtest;
 
-  /// Starts the given level afresh, as a load or a prestige would.
-  void Restart(int level, int unlocked) {
-    game().Reset();
-    state().level = level;
-    state().unlockedLevels = unlocked;
-    state().brokenBlocks.clear();
-    game().StartLevel();
-    Frames(1);
-  }
-  std::vector<Block*> LiveBlocks() {
-    std::vector<Block*> live;
-    for (Block* block : scene->FindComponents<Block>()) {
-      if (!block->destroyed) live.push_back(block);
-    }
-    return live;
-  }
-};
+class GameTest : public FieldFixture {};
 
 TEST_F(GameTest, TheFieldCyclesThroughTheUnlockedPictures) {
   const struct {
@@ -95,15 +83,21 @@ TEST_F(GameTest, TheBombPaysTheBlocksPlainlyAndTheNextLevelComesAfterThePause) {
 
 TEST_F(GameTest, ALevelWithEveryBlockAlreadyBrokenEndsAtOnce) {
   const auto pixels = game().currentLevel.pixels;
-  game().Reset();
-  for (std::size_t r = 0; r < pixels.size(); ++r) {
-    for (std::size_t c = 0; c < pixels[r].size(); ++c) {
-      if (pixels[r][c] != kEmptyPixel) state().brokenBlocks.emplace_back(static_cast<int>(c), static_cast<int>(r));
+  // With one picture unlocked the next level is the same picture, now with nothing broken.
+  for (const int unlocked : {10, 1}) {
+    game().Reset();
+    state().level = 1;
+    state().unlockedLevels = unlocked;
+    for (std::size_t r = 0; r < pixels.size(); ++r) {
+      for (std::size_t c = 0; c < pixels[r].size(); ++c) {
+        if (pixels[r][c] != kEmptyPixel) state().brokenBlocks.emplace_back(static_cast<int>(c), static_cast<int>(r));
+      }
     }
+    game().StartLevel();
+    EXPECT_EQ(state().level, 2) << unlocked << " unlocked";
+    EXPECT_GT(game().blocks, 0) << unlocked << " unlocked";
+    Frames(1);
   }
-  game().StartLevel();
-  EXPECT_EQ(state().level, 2);
-  EXPECT_GT(game().blocks, 0);
 }
 
 TEST_F(GameTest, BallCellsStayInsideTheGridAndOffThePicture) {
@@ -120,6 +114,90 @@ TEST_F(GameTest, BallCellsStayInsideTheGridAndOffThePicture) {
   }
 }
 
+// From a fault: after the bounded redraws the ball went to a random bottom-row cell unchecked and
+// unlogged, on a block when the picture filled the bottom row too.
+TEST_F(GameTest, TheFallbackBallCellIsCheckedAndLogged) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, int>> empty;  // (map column, map row) left open in a full 15 × 50 map
+    int column;                              // the ball's cell, or -1: any cell in the drawing range
+    int row;
+    const char* says;
+  } cases[] = {
+      {"bottom row open",
+       {{0, 49},
+        {1, 49},
+        {2, 49},
+        {3, 49},
+        {4, 49},
+        {5, 49},
+        {6, 49},
+        {7, 49},
+        {8, 49},
+        {9, 49},
+        {10, 49},
+        {11, 49},
+        {12, 49},
+        {13, 49},
+        {14, 49}},
+       -1,
+       0,
+       "in the bottom row"},
+      {"one open cell", {{3, 20}}, 3, 29, "the empty cell (3, 29)"},
+      {"no open cell", {}, -1, -1, "no empty cell anywhere in the grid"},
+  };
+  game().maxBallCellDraws = 0;  // straight to the fallback
+  // The table speaks of the field's default 15 × 50 grid, whatever rows the scene chose.
+  game().gridSizeY = 50.0f;
+  game().SetSizes();
+  for (const auto& c : cases) {
+    std::vector<std::vector<std::string>> full(50, std::vector<std::string>(15, "#FF0000"));
+    for (const auto& [column, row] : c.empty)
+      full[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = kEmptyPixel;
+    game().currentLevel.pixels = full;
+    for (platform::GameObject* ball : scene->FindAllWithTag("basic")) scene->Destroy(*ball);
+    Frames(1);
+    log.StartCapture();
+
+    game().AddBall("basic");
+
+    const std::vector<platform::GameObject*> balls = scene->FindAllWithTag("basic");
+    ASSERT_EQ(balls.size(), 1u) << c.name;
+    const float unit = game().blockUnit;
+    const platform::Vec3 at = balls.front()->Position();
+    const int column = static_cast<int>(std::lround((at.x + (game().gridSizeX * 0.5f - 0.5f) * unit) / unit - 0.5f));
+    const int row = static_cast<int>(std::lround((at.y + (game().gridSizeY * 0.5f - 0.5f) * unit) / unit - 0.5f));
+    if (c.column >= 0) {
+      EXPECT_EQ(column, c.column) << c.name;
+    }
+    if (c.row >= 0) {
+      EXPECT_EQ(row, c.row) << c.name;
+    }
+    EXPECT_GE(column, 0) << c.name;
+    EXPECT_LE(column, 13) << c.name;
+    EXPECT_GE(row, 0) << c.name;
+    EXPECT_LE(row, 48) << c.name;
+    EXPECT_EQ(WarningsSaying(log, c.says), 1) << c.name;
+  }
+}
+
+// From a fault: bounces keep each axis's speed, so a ball could miss the picture for hours. With
+// this seed the first ball touches no block for over twenty minutes.
+TEST_F(GameTest, ALostBallTurnsTowardABlockAfterAMinuteOfMissingThePicture) {
+  const auto anyBlockTouched = [this] {
+    if (!state().brokenBlocks.empty()) return true;
+    const std::vector<Block*> blocks = LiveBlocks();
+    return std::any_of(blocks.begin(), blocks.end(),
+                       [](const Block* block) { return block->remainingHitPoints < block->hitPoints; });
+  };
+  Seconds(59);
+  ASSERT_FALSE(anyBlockTouched()) << "the seed no longer starts with a lost ball: the case needs another";
+
+  // A minute, then the flight to the block: the field is about 22 units tall at 0.9 units/s.
+  Seconds(1 + 25);
+  EXPECT_TRUE(anyBlockTouched());
+}
+
 TEST_F(GameTest, RemovingABallOfAKindNotOnTheFieldDoesNothing) {
   log.StartCapture();
   game().RemoveBall("wrecking");
@@ -130,32 +208,70 @@ TEST_F(GameTest, RemovingABallOfAKindNotOnTheFieldDoesNothing) {
   EXPECT_TRUE(scene->FindAllWithTag("basic").empty());
 }
 
-TEST_F(GameTest, AMissingPictureIsNamedInTheLogAndTheLevelStillPlays) {
-  game().levels.levels[0].jsonFile = "no_such_picture.json";
-  log.StartCapture();
-  Restart(1, 10);
-  EXPECT_TRUE(log.Contains("no_such_picture.json"));
-  EXPECT_GT(game().blocks, 0);
+// From a fault: the shake moved the block's object, which carries its static body, so a ball just
+// leaving was touched again and hit twice.
+TEST_F(GameTest, TheShakeMovesWhatIsDrawnNeverTheCollider) {
+  Block& block = *LiveBlocks().front();
+  const platform::Vec2 collider = block.Owner().body->Position();
+  const platform::Vec3 sprite = block.mSprite->Owner().Position();
+  const platform::Vec3 number = block.mText->Owner().Position();
+
+  block.StartRoutine(block.Shake());
+  bool spriteMoved = false;
+  bool numberMoved = false;
+  for (int frame = 0; frame < 12; ++frame) {
+    Frames(1);
+    EXPECT_EQ(block.Owner().body->Position(), collider) << "frame " << frame;
+    EXPECT_EQ(block.Owner().Position().XY(), collider) << "frame " << frame;
+    spriteMoved = spriteMoved || block.mSprite->Owner().Position() != sprite;
+    numberMoved = numberMoved || block.mText->Owner().Position() != number;
+  }
+  EXPECT_TRUE(spriteMoved);
+  EXPECT_TRUE(numberMoved) << "the number shakes with its block";
+  EXPECT_EQ(block.mSprite->Owner().Position(), sprite) << "back in place after the shake";
+  EXPECT_EQ(block.mText->Owner().Position(), number);
 }
 
-TEST_F(GameTest, AMalformedPictureIsNamedInTheLogAndReadsAsEmpty) {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("pelloquay-maps-" + std::to_string(::getpid()));
-  fs::create_directories(folder / "LevelMaps");
-  platform::Resources scratch(folder, &log);
-  platform.resources = &scratch;
-
-  const char* broken[] = {"not json at all", R"({"lines": []})", R"({"rows": [{"pixels": ["#FF0000", 7]}]})",
-                          R"({"rows": {"pixels": []}})", ""};
-  for (const char* text : broken) {
-    std::ofstream(folder / "LevelMaps" / "broken.json") << text;
-    log.StartCapture();
-    const LevelStruct level("Broken", "broken_generated", "broken.json");
-    EXPECT_TRUE(game().LoadPixels(level).empty()) << text;
-    EXPECT_TRUE(log.Contains("broken.json")) << text;
+// From a fault: starting a level with no block finished it and started the next from inside,
+// without end, so a rotation of blank pictures overflowed the stack on the first frame.
+class BlankPicturesTest : public GameTest {
+ protected:
+  void SetUp() override {
+    for (const LevelStruct& level : Levels().levels) maps.Write(level.jsonFile, kBlankMap);
+    GameTest::SetUp();
   }
-  platform.resources = &resources;
-  fs::remove_all(folder);
+  ScratchMaps maps{platform, log};
+};
+
+TEST_F(BlankPicturesTest, TenBlankPicturesAreEachTriedOnceAndLeaveAnEmptyFieldThatKeepsRunning) {
+  // The first frame has returned.
+  EXPECT_EQ(state().unlockedLevels, 10);
+  EXPECT_EQ(state().level, 10) << "each unlocked picture tried once, the last one left on the field";
+  EXPECT_EQ(WarningsSaying(log, "the field stays empty"), 1);
+  EXPECT_EQ(game().blocks, 0);
+  EXPECT_TRUE(scene->FindAllWithTag("block").empty());
+
+  Seconds(5);
+  EXPECT_EQ(state().level, 10) << "no level is started again frame after frame";
+  EXPECT_EQ(WarningsSaying(log, "the field stays empty"), 1);
+}
+
+class FieldWithoutGridTest : public PlayfieldFixture {
+ protected:
+  platform::Resources assets{PELLOQUAY_SOURCE_ASSETS, &log};
+};
+
+TEST_F(FieldWithoutGridTest, ReturnsFromItsFirstFrameAndSaysWhyTheFieldStaysEmpty) {
+  platform.resources = &assets;
+  ASSERT_EQ(field->gridObject, nullptr);
+
+  fieldScene.RunFrame(platform::Time::kFixedStep);  // the field's start step starts a level
+
+  EXPECT_EQ(WarningsNaming("the field stays empty"), 1);
+  EXPECT_EQ(field->blocks, 0);
+  EXPECT_EQ(state->level, 1) << "no level can be played, so none is finished";
+  fieldScene.RunFrame(platform::Time::kFixedStep);
+  EXPECT_EQ(WarningsNaming("the field stays empty"), 1);
 }
 
 }  // namespace

@@ -70,11 +70,13 @@ class PlayfieldFixture : public ::testing::Test {
   }
   static platform::Template BlockTemplate() {
     return {"Block", "block", [](platform::GameObject& object) {
-              object.AddComponent<platform::Sprite>();
               platform::Body::AddBox(object, {1.0f, 1.0f}, platform::Layer::Block);
               Block& block = object.AddComponent<Block>();
-              platform::GameObject& text = object.GetScene().CreateObject("text", &object);
+              platform::GameObject& visual = object.GetScene().CreateObject("visual", &object);
+              visual.AddComponent<platform::Sprite>();
+              platform::GameObject& text = object.GetScene().CreateObject("text", &visual);
               text.AddComponent<platform::Sprite>().color = platform::Color{0.0f, 0.0f, 0.0f, 0.0f};
+              block.visualObject = &visual;
               block.textObject = &text;
               block.destroyEffect = EffectTemplate();
             }};
