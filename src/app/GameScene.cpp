@@ -60,11 +60,10 @@ Managers CreateManagers(platform::Scene& scene) {
   return managers;
 }
 
-/// The four bar buttons along the bottom; a bar button shows its panel's name until its icon
-/// arrives. Panels not built yet have no button.
+/// The bottom bar with its four buttons, each an icon (lit while its panel is open) over its
+/// name. The buttons are handed to the menu handler, which opens one panel at a time.
 struct BottomBar {
   platform::GameObject* root;
-  SpriteButton* boosts;
 };
 
 BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, MenuHandler& menu) {
@@ -95,8 +94,11 @@ BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, M
     sprite.active = "icons/" + panel + "_active";
     return &sprite;
   };
-  // Only the panels that exist have their button; the others join as they are built.
-  return {&bar, barButton(1, "boosts", "Boosts")};
+  menu.ballsButton = barButton(0, "balls", "Balls");
+  menu.boostsButton = barButton(1, "boosts", "Boosts");
+  menu.prestigeButton = barButton(2, "prestige", "Prestige");
+  menu.levelsButton = barButton(3, "levels", "Levels");
+  return {&bar};
 }
 
 /// The settings modal: the sound switch and the feedback and community links.
@@ -178,7 +180,6 @@ void BuildGameScene(platform::Scene& scene) {
   const HeaderView header = BuildHeader(scene, canvas, *managers.gameState, menu);
   const BottomBar bar = BuildBottomBar(scene, canvas, menu);
   menu.boostsPanel = &BuildBoostsPanel(scene, canvas, kBarHeight);
-  menu.boostsButton = bar.boosts;
   menu.settings = &BuildSettings(scene, canvas, managers);
   BuildToast(scene);
 

@@ -40,8 +40,9 @@ void MenuHandler::TogglePanel(const std::string& panel) {
   for (const Bar& bar : bars) {
     if (panel == bar.name) picked = &bar;
   }
-  // An unknown name still closes the modals and resets the buttons, but leaves the panels be.
-  if (picked == nullptr) return;
+  // An unknown name, or a panel the scene does not have, still closes the modals and resets the
+  // buttons, but leaves the panels be.
+  if (picked == nullptr || picked->panel == nullptr) return;
 
   for (const Bar& bar : bars) {
     if (&bar != picked) Show(bar.panel, false);
