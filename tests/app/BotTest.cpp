@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "app/Bot.h"
+#include "core/GameEvents.h"
+#include "core/GameState.h"
+#include "platform/Widgets.h"
+#include "playfield/Grid.h"
+#include "progression/BoostManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+/// The real game scene with a bot in it, as `--bot` builds it.
+class BotTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    bot = &AddBot(*scene);
+  }
+  GameState& State() { return *GameState::current; }
+
+  Bot* bot = nullptr;
+};
+
+// The gem's object sits on its cell's lower-left corner: a tap there lands on the block or the
+// empty cell beside it, not on the gem.
+TEST_F(BotTest, TapsAGemItSeesOnTheField) {
+  for (platform::GameObject* gem : scene->FindAllWithTag("gem")) scene->Destroy(*gem);
+  Frames(1);
+  scene->FindComponent<Grid>()->GemAtPos(3, 2);
+  ASSERT_NE(scene->FindWithTag("gem"), nullptr);
+
+  Seconds(1.5);
+  EXPECT_EQ(State().gems, 1);
+  EXPECT_EQ(bot->tally.gemsTapped, 1);
+  EXPECT_EQ(scene->FindWithTag("gem"), nullptr);
+}
+
+// The bot's press is a tap through the pointer: a dimmed button takes the tap and does nothing,
+// however much money the bot has; the same press on the lit button buys.
+TEST_F(BotTest, APressOfAButtonThatIsNotInteractableChangesNothing) {
+  GameEvents::current->ChangeMoney(1'000'000, false);
+  ASSERT_TRUE(Press("boosts_button"));
+  platform::GameObject& buy = Object("buy");
+  auto* button = buy.GetComponent<platform::Button>();
+  const std::string code = BoostManager::current->boosts.begin()->first;
+  const int level = BoostManager::current->boosts.at(code).level;
+
+  button->interactable = false;
+  EXPECT_FALSE(bot->Press("buy", "boosts_panel"));
+  EXPECT_EQ(State().money, 1'000'000);
+  EXPECT_EQ(BoostManager::current->boosts.at(code).level, level);
+
+  button->interactable = true;
+  EXPECT_TRUE(bot->Press("buy", "boosts_panel"));
+  EXPECT_LT(State().money, 1'000'000);
+  EXPECT_EQ(BoostManager::current->boosts.at(code).level, level + 1);
+}
+
+}  // namespace
