@@ -117,6 +117,20 @@ void Bot::Update() {
   RunNextStep();
 }
 
+void Bot::OnApplicationQuit() {
+  if (GetPlatform().log == nullptr || GameState::current == nullptr) return;
+  std::string roster;
+  for (const auto& [kind, info] : GameState::current->ballState) {
+    roster += fmt::format(" {} x{} speed {} power {};", kind, info.count, info.speedLevel, info.powerLevel);
+  }
+  GetPlatform().log->Line(fmt::format(
+      "bot: bought {} balls, {} speed and {} power upgrades for ${}; {} kinds unlocked, {} perks, {} pictures, {} gems "
+      "tapped, {} prestiges, {} prestige perks; roster:{}",
+      tally.ballsBought, tally.speedsBought, tally.powersBought, tally.moneySpent, tally.kindsUnlocked,
+      tally.perksClaimed, tally.picturesUnlocked, tally.gemsTapped, tally.prestiges, tally.prestigePerksBought,
+      roster));
+}
+
 void Bot::Decide() {
   TapGems();
   ClaimPerk();

@@ -59,6 +59,8 @@ class Bot : public platform::Component {
 
   void Start() override;
   void Update() override;
+  /// Writes what the bot did in the run to the log.
+  void OnApplicationQuit() override;
 
   /// Presses the widget named `name` under the shown object named `under` (anywhere when empty)
   /// through the pointer; returns whether its button took the click.
