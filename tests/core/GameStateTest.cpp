@@ -263,7 +263,7 @@ TEST_F(GameStateTest, TheSummaryIsOneJsonObjectOfTheHeadlineFigures) {
       {"level", 12},        {"money", 9000000000},       {"gems", 7},
       {"ownedBalls", 4},    {"totalEarned", 9100000000}, {"moneyPerSec", 2.5},
       {"prestigeLevel", 1}, {"prestigePoints", 11},      {"unlockedLevels", 11},
-      {"seconds", 90.5},
+      {"prestigePerkLevels", 0}, {"seconds", 90.5},
   };
   EXPECT_EQ(summary, expected);
 }
