@@ -41,9 +41,8 @@ platform::Template PerkRowTemplate() {
             widgets.currentValue =
                 &kit::Label(scene, row, "value", RectTransform::At(320, 104, kBuyLeft - 344, 64), "",
                             {.size = 46, .align = TextAlign::Center, .color = kit::colors::kAccent, .bold = true});
-            kit::CaptionedButton buy = kit::Button(scene, row, "buy_button",
-                                                   RectTransform::At(kBuyLeft, 86, kBuyWidth, 96), "",
-                                                   kit::colors::kBuy, 46.0f);
+            kit::CaptionedButton buy = kit::Button(
+                scene, row, "buy_button", RectTransform::At(kBuyLeft, 86, kBuyWidth, 96), "", kit::colors::kBuy, 46.0f);
             widgets.button = buy.button;
             widgets.price = buy.caption;
           }};
@@ -78,9 +77,9 @@ platform::GameObject& BuildPanel(platform::Scene& scene, platform::GameObject& c
       kit::Label(scene, panel, "world_value", RectTransform::At(kMargin, 276, kCanvasWidth - 2 * kMargin, 56), "",
                  {.size = 38, .align = TextAlign::Center, .color = kit::colors::kMuted});
 
-  kit::CaptionedButton start = kit::Button(scene, panel, "prestige_start",
-                                           RectTransform::At(kMargin, 348, kCanvasWidth - 2 * kMargin, 130), "",
-                                           kit::colors::kBuy, 44.0f);
+  kit::CaptionedButton start =
+      kit::Button(scene, panel, "prestige_start", RectTransform::At(kMargin, 348, kCanvasWidth - 2 * kMargin, 130), "",
+                  kit::colors::kBuy, 44.0f);
   start.caption->wrap = true;
 
   kit::Label(scene, panel, "perks_heading", RectTransform::At(0, 500, kCanvasWidth, 60), "Prestige perks",
@@ -106,10 +105,9 @@ platform::GameObject& BuildPanel(platform::Scene& scene, platform::GameObject& c
 platform::GameObject& BuildModal(platform::Scene& scene, platform::GameObject& canvas, PrestigeManager& manager,
                                  MenuHandler& menu) {
   constexpr float kWidth = 900.0f;
-  platform::GameObject& modal =
-      kit::Box(scene, canvas, "prestige_modal", RectTransform::At(112, 760, kWidth, 820), kit::colors::kPanelRaised,
-               36.0f)
-          .Owner();
+  platform::GameObject& modal = kit::Box(scene, canvas, "prestige_modal", RectTransform::At(112, 760, kWidth, 820),
+                                         kit::colors::kPanelRaised, 36.0f)
+                                    .Owner();
   kit::Label(scene, modal, "title", RectTransform::At(0, 40, kWidth, 90), "Prestige?",
              {.size = 72, .align = TextAlign::Center, .bold = true});
   kit::Label(scene, modal, "prestige_warning", RectTransform::At(60, 160, kWidth - 120, 250),

@@ -97,8 +97,7 @@ std::int32_t PrestigeManager::RewardFor(int prestigeLevel, std::int64_t totalEar
 
   // Full multiples of the threshold beyond it, divided as floats; each adds a tenth of the base
   // reward, and the sum of those tenths is floored.
-  const float multiples =
-      std::floor(static_cast<float>(totalEarned - threshold) / static_cast<float>(threshold));
+  const float multiples = std::floor(static_cast<float>(totalEarned - threshold) / static_cast<float>(threshold));
   const float bonus = std::floor((multiples * 0.1f) * static_cast<float>(base));
   return AddHeld(base, HoldInRange<std::int32_t>(static_cast<double>(bonus)));
 }

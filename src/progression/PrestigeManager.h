@@ -46,7 +46,7 @@ class PrestigeManager : public Singleton<PrestigeManager> {
   /// The row drawn for each code. The rows belong to the scene (as children of `scrollView`) and
   /// are replaced by every `RenderPerks`.
   OrderedMap<std::string, PrestigePerkRow*> rows;
-  std::int64_t minWorldValue = 0;  ///< the threshold of the current prestige level, as of `Render`
+  std::int64_t minWorldValue = 0;    ///< the threshold of the current prestige level, as of `Render`
   std::int32_t prestigeRewards = 0;  ///< the points a prestige pays now, as of `Render`
 
   void Start() override;
