@@ -101,27 +101,31 @@ platform::GameObject& BuildPanel(platform::Scene& scene, platform::GameObject& c
   return panel;
 }
 
-/// The question before the world is reset, with what stays and what goes.
+/// The question before the world is reset, with what stays and what goes. It dims everything
+/// under it, the panel it opened from included, and takes every tap: only its two buttons act.
 platform::GameObject& BuildModal(platform::Scene& scene, platform::GameObject& canvas, PrestigeManager& manager,
                                  MenuHandler& menu) {
   constexpr float kWidth = 900.0f;
-  platform::GameObject& modal = kit::Box(scene, canvas, "prestige_modal", RectTransform::At(112, 760, kWidth, 820),
-                                         kit::colors::kPanelRaised, 36.0f)
-                                    .Owner();
-  kit::Label(scene, modal, "title", RectTransform::At(0, 40, kWidth, 90), "Prestige?",
+  platform::GameObject& modal =
+      kit::Box(scene, canvas, "prestige_modal", RectTransform::Stretch(), platform::Color::Black().WithAlpha(0.55f))
+          .Owner();
+  platform::GameObject& box =
+      kit::Box(scene, modal, "prestige_box", RectTransform::At(112, 760, kWidth, 820), kit::colors::kPanelRaised, 36.0f)
+          .Owner();
+  kit::Label(scene, box, "title", RectTransform::At(0, 40, kWidth, 90), "Prestige?",
              {.size = 72, .align = TextAlign::Center, .bold = true});
-  kit::Label(scene, modal, "prestige_warning", RectTransform::At(60, 160, kWidth - 120, 250),
+  kit::Label(scene, box, "prestige_warning", RectTransform::At(60, 160, kWidth - 120, 250),
              "Your world starts again at level 1 with one basic ball and no money.",
              {.size = 46, .align = TextAlign::Center, .wrap = true});
-  kit::Label(scene, modal, "prestige_kept", RectTransform::At(60, 420, kWidth - 120, 150),
+  kit::Label(scene, box, "prestige_kept", RectTransform::At(60, 420, kWidth - 120, 150),
              "Gems, boosts, prestige points and prestige perks stay.",
              {.size = 40, .align = TextAlign::Center, .color = kit::colors::kMuted, .wrap = true});
 
   PrestigeManager* prestige = &manager;
-  kit::Button(scene, modal, "prestige_confirm", RectTransform::At(60, 630, 370, 130), "Prestige", kit::colors::kBuy,
+  kit::Button(scene, box, "prestige_confirm", RectTransform::At(60, 630, 370, 130), "Prestige", kit::colors::kBuy,
               50.0f)
       .button->AddListener([prestige] { prestige->Prestige(); });
-  kit::Button(scene, modal, "prestige_cancel", RectTransform::At(470, 630, 370, 130), "Cancel", kit::colors::kPanel,
+  kit::Button(scene, box, "prestige_cancel", RectTransform::At(470, 630, 370, 130), "Cancel", kit::colors::kPanel,
               50.0f)
       .button->AddListener([&menu] { menu.DismissPrestige(); });
   modal.SetActive(false);
