@@ -139,5 +139,5 @@ PrestigeView BuildPrestigePanel(platform::Scene& scene, platform::GameObject& ca
   PrestigeManager* manager = nullptr;
   platform::GameObject& panel = BuildPanel(scene, canvas, barHeight, manager);
   platform::GameObject& modal = BuildModal(scene, canvas, *manager, menu);
-  return {&panel, &modal};
+  return {&panel, &modal, manager};
 }

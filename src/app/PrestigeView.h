@@ -5,12 +5,14 @@ class GameObject;
 class Scene;
 }  // namespace platform
 class MenuHandler;
+class PrestigeManager;
 
-/// The prestige panel (over the lower part of the field, hidden at start) and the modal that
-/// confirms a prestige (over the panel, hidden at start).
+/// The prestige panel (over the lower part of the field, hidden at start), the modal that
+/// confirms a prestige (over everything, hidden at start) and the manager on the panel.
 struct PrestigeView {
   platform::GameObject* panel;
   platform::GameObject* modal;
+  PrestigeManager* manager;
 };
 
 /// Builds both, gives the prestige manager its widgets, its list and its row template, and binds
