@@ -192,6 +192,7 @@ TEST_F(GameStateTest, APrestigeRebuildsTheWorldButKeepsWhatOutlivesIt) {
   state->totalEarned = 90000;
   state->gainsIn10sec = 30;
   state->moneyPerSec = 8.5;
+  state->UpdateMoneyPerSec();
   state->perkIndex = 3;
   state->nextPerkLevel = 40;
   state->previousPerkLevel = 30;
@@ -236,6 +237,7 @@ TEST_F(GameStateTest, APrestigeRebuildsTheWorldButKeepsWhatOutlivesIt) {
   EXPECT_EQ(state->wentOffline, 1234);
 
   EXPECT_EQ(state->moneyText->text, "$0");
+  EXPECT_EQ(state->moneyPerSecText->text, "$0/sec") << "not the old world's rate";
   EXPECT_EQ(state->gemText->text, "12");
   EXPECT_EQ(state->levelText->text, "1");
   EXPECT_EQ(state->ballCountText->text, "1/50");
@@ -263,7 +265,7 @@ TEST_F(GameStateTest, TheSummaryIsOneJsonObjectOfTheHeadlineFigures) {
       {"level", 12},        {"money", 9000000000},       {"gems", 7},
       {"ownedBalls", 4},    {"totalEarned", 9100000000}, {"moneyPerSec", 2.5},
       {"prestigeLevel", 1}, {"prestigePoints", 11},      {"unlockedLevels", 11},
-      {"seconds", 90.5},
+      {"prestigePerkLevels", 0}, {"seconds", 90.5},
   };
   EXPECT_EQ(summary, expected);
 }
