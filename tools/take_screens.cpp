@@ -4,6 +4,9 @@
 //   docs/screens/boosts.png     the boosts panel, opened with its bar button
 //   docs/screens/settings.png   the settings, opened with the gear in the header
 //   docs/screens/toast.png      the message that a finished level paid its bonus
+//   docs/screens/prestige.png        the prestige panel once the world has earned enough
+//   docs/screens/prestige_modal.png  the question before the world is reset
+//   docs/screens/prestige_after.png  the panel after the prestige, the new points to spend
 // Each screen is opened by pressing its button through the canvas, as a player's click would.
 // The frames are as large as the window the game opens on a 1080-pixel display, so they show what
 // a player reads at the default size. The seed and the simulated clock are fixed: a re-run gives
@@ -16,6 +19,7 @@
 
 #include "app/GameScene.h"
 #include "app/SimulatedPlatform.h"
+#include "core/GameEvents.h"
 #include "core/GameState.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -122,6 +126,21 @@ int main(int argc, char** argv) {
   if (Game::current != nullptr) Game::current->BlowUpLevel();
   scene.RunFor(0.8 + 0.4);
   ok &= camera.Shoot("toast");
+
+  // Two and a half times the first threshold earned: the reward has its first bonus point. The
+  // prestige goes through the modal, and the panel then offers the points to spend.
+  if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(25'000'000, true);
+  scene.RunFor(1.6);  // the toast has faded
+  ok &= camera.Press("prestige_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("prestige");
+  ok &= camera.Press("prestige_start");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("prestige_modal");
+  ok &= camera.Press("prestige_confirm");
+  ok &= camera.Press("prestige_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("prestige_after");
 
   camera.ShowWarnings();
   return ok ? 0 : 1;

@@ -29,9 +29,15 @@ constexpr std::array<int, 9> kLevelMilestones{10, 25, 50, 100, 150, 200, 300, 50
 /// Gems one more picture costs in the level picker.
 constexpr int kPictureCost = 3;
 
-/// A prestige waits until the world has slowed down: a level (the last one finished, or the
-/// one being played) has taken this long. Before that, playing on still pays more points.
+/// A prestige waits, once the money earned in the world allows it, until the world has slowed down: a level (the last
+/// one finished, or the one being played) has taken this long. Before that, playing on still pays more points.
 constexpr double kSlowLevelSeconds = 300.0;
+
+/// The prestige perks the bot buys, cheapest first and in this order at equal prices: speed and
+/// power for every ball, the completion bonus, the three price cuts, then room for more balls.
+/// Never the offline cap: the bot plays without leaving.
+constexpr std::array<std::string_view, 7> kPrestigePerkPreference{
+    "ball_speed", "ball_power", "level_completion", "ball_cost", "ball_speed_cost", "ball_power_cost", "max_balls"};
 
 /// The perk codes in the order the bot wants them: income for every ball first, then cheaper
 /// purchases, then the rest. A code not listed comes last.
@@ -408,9 +414,8 @@ void Bot::BuyUpgrades() {
 void Bot::Prestige() {
   const GameState& state = *GameState::current;
   if (PrestigeManager::current == nullptr) return;
-  const std::size_t index = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, state.prestigeLevel)),
-                                                  Constants::PRESTIGE_LEVELS.size() - 1);
-  if (state.totalEarned < Constants::PRESTIGE_LEVELS[index]) return;
+  if (state.totalEarned < PrestigeManager::ThresholdAt(state.prestigeLevel)) return;
+  // Worth it once the world has slowed down: until then the same time keeps buying more.
   const double playing =
       static_cast<double>(GetTime().fixedStepCount() - levelStartStep_) * platform::Time::kFixedStepSeconds;
   if (std::max(lastLevelSeconds_, playing) < kSlowLevelSeconds) return;
@@ -418,4 +423,37 @@ void Bot::Prestige() {
                      PressStep("prestige_confirm", "prestige_modal"), CloseEverything()});
 }
 
-void Bot::BuyPrestigePerks() {}
+std::optional<std::string> Bot::NextPrestigePerk() const {
+  const PrestigeManager* prestige = PrestigeManager::current;
+  if (prestige == nullptr) return std::nullopt;
+  std::optional<std::string> chosen;
+  std::int64_t cheapest = std::numeric_limits<std::int64_t>::max();
+  for (std::string_view code : kPrestigePerkPreference) {
+    const auto found = prestige->perks.find(std::string(code));
+    if (found == prestige->perks.end()) continue;
+    const std::int64_t cost = found->second.currentCost;
+    if (cost < cheapest) {
+      cheapest = cost;
+      chosen = std::string(code);
+    }
+  }
+  if (!chosen || cheapest > GameState::current->prestigePoints) return std::nullopt;
+  return chosen;
+}
+
+void Bot::BuyPrestigePerks() {
+  if (!NextPrestigePerk()) return;
+  Queue("prestige perks",
+        {OpenPanel("prestige"),
+         [this] {
+           const std::optional<std::string> code = NextPrestigePerk();
+           if (!code) return StepResult::Done;
+           const int points = GameState::current->prestigePoints;
+           if (!Press("buy_button", "prestige_perk_row_" + *code) || GameState::current->prestigePoints >= points) {
+             return StepResult::Failed;
+           }
+           ++tally.prestigePerksBought;
+           return NextPrestigePerk() ? StepResult::Again : StepResult::Done;
+         },
+         ClosePanel("prestige")});
+}

@@ -107,6 +107,8 @@ class Bot : public platform::Component {
   /// The option the chooser picks now, and whether the bot holds its money for an unlock.
   std::optional<UpgradeOption> BestUpgradeNow() const;
   bool SavingForUnlock() const;
+  /// The prestige perk to buy next, if the points allow it.
+  std::optional<std::string> NextPrestigePerk() const;
   /// The price of the next kind, or none once every kind is owned.
   std::optional<std::int64_t> UnlockPrice() const;
 

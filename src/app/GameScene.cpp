@@ -3,6 +3,7 @@
 #include "app/BoostsPanelView.h"
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
+#include "app/PrestigeView.h"
 #include "app/RequiredComponents.h"
 #include "app/WidgetKit.h"
 #include "core/BallList.h"
@@ -180,6 +181,9 @@ void BuildGameScene(platform::Scene& scene) {
   const HeaderView header = BuildHeader(scene, canvas, *managers.gameState, menu);
   const BottomBar bar = BuildBottomBar(scene, canvas, menu);
   menu.boostsPanel = &BuildBoostsPanel(scene, canvas, kBarHeight);
+  const PrestigeView prestige = BuildPrestigePanel(scene, canvas, kBarHeight, menu);
+  menu.prestigePanel = prestige.panel;
+  menu.prestigeModal = prestige.modal;
   menu.settings = &BuildSettings(scene, canvas, managers);
   BuildToast(scene);
 

@@ -297,6 +297,8 @@ void GameState::Reset() {
   // The ad bonus is kept: a running bonus or the bought permanent one carries into the new world.
   multipliers = Multipliers(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, multipliers.adBonus);
   RenderHeader();
+  // The rate went back to 0 with the world; the header must not keep the old world's figure.
+  UpdateMoneyPerSec();
   ballState = NewRoster();
   brokenBlocks = {};
 

@@ -193,6 +193,7 @@ TEST_F(GameStateTest, APrestigeRebuildsTheWorldButKeepsWhatOutlivesIt) {
   state->totalEarned = 90000;
   state->gainsIn10sec = 30;
   state->moneyPerSec = 8.5;
+  state->UpdateMoneyPerSec();
   state->perkIndex = 3;
   state->nextPerkLevel = 40;
   state->previousPerkLevel = 30;
@@ -239,6 +240,7 @@ TEST_F(GameStateTest, APrestigeRebuildsTheWorldButKeepsWhatOutlivesIt) {
   EXPECT_EQ(state->wentOffline, 1234);
 
   EXPECT_EQ(state->moneyText->text, "$0");
+  EXPECT_EQ(state->moneyPerSecText->text, "$0/sec") << "not the old world's rate";
   EXPECT_EQ(state->gemText->text, "12");
   EXPECT_EQ(state->levelText->text, "1");
   EXPECT_EQ(state->ballCountText->text, "1/50");
@@ -277,6 +279,7 @@ TEST_F(GameStateTest, TheSummaryIsOneJsonObjectOfTheHeadlineFigures) {
       {"prestigeLevel", 1},
       {"prestigePoints", 11},
       {"unlockedLevels", 11},
+      {"prestigePerkLevels", 0},
       {"kinds", {"basic", "wrecking", "scatter"}},
       {"levelsCompleted", 30},
       {"seconds", 90.5},
