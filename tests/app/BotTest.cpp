@@ -4,8 +4,10 @@
 #include "core/GameEvents.h"
 #include "core/GameState.h"
 #include "platform/Widgets.h"
+#include "playfield/Block.h"
 #include "playfield/Grid.h"
 #include "progression/BoostManager.h"
+#include "progression/PrestigeManager.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -55,6 +57,26 @@ TEST_F(BotTest, APressOfAButtonThatIsNotInteractableChangesNothing) {
   EXPECT_TRUE(bot->Press("buy", "boosts_panel"));
   EXPECT_LT(State().money, 1'000'000);
   EXPECT_EQ(BoostManager::current->boosts.at(code).level, level + 1);
+}
+
+// The world has earned its prestige but the bot waits for a level to drag on (here its blocks
+// never break); then it prestiges through the panel and its modal and spends the points.
+TEST_F(BotTest, PrestigesOnceTheWorldHasSlowedAndSpendsThePoints) {
+  for (Block* block : scene->FindComponents<Block>()) block->remainingHitPoints = 1'000'000'000;
+  State().totalEarned = 20'000'000;
+  PrestigeManager::current->Render();
+
+  Seconds(200);
+  EXPECT_EQ(State().prestigeLevel, 0) << "the level has not yet taken five minutes";
+
+  Seconds(110);
+  EXPECT_EQ(State().prestigeLevel, 1);
+  EXPECT_EQ(State().totalEarned, 0) << "a new world";
+  EXPECT_EQ(PrestigeManager::current->perks.at("ball_speed").level, 1);
+  EXPECT_EQ(State().prestigePoints, 12 - 8);
+  EXPECT_EQ(bot->tally.prestiges, 1);
+  EXPECT_FALSE(Shown("dismiss_overlay")) << "nothing is left open";
+  EXPECT_TRUE(log.Contains("bot: first prestige at "));
 }
 
 }  // namespace
