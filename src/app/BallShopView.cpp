@@ -51,7 +51,7 @@ Purchase PurchaseColumn(platform::Scene& scene, platform::GameObject& row, int c
                         const std::string& buttonName, platform::Color color) {
   const float x = kColumnsLeft + static_cast<float>(column) * (kColumnWidth + kColumnGap);
   kit::Label(scene, row, std::string(caption) + "_caption", RectTransform::At(x + 4, 100, kColumnWidth, 44), caption,
-             {.size = 30, .color = kit::colors::kMuted, .bold = true});
+             {.size = 32, .color = kit::colors::kMuted, .bold = true});
   platform::Text& value = kit::Label(scene, row, buttonName + "_value", RectTransform::At(x, 92, kColumnWidth - 4, 54),
                                      "", {.size = 42, .align = TextAlign::Right, .bold = true});
   kit::CaptionedButton button =
