@@ -106,4 +106,27 @@ TEST_F(BallShopSceneTest, TappingBesideAModalClosesItAndPressesNothingBeneath) {
   EXPECT_EQ(state().ballState.size(), 1u);
 }
 
+TEST_F(BallShopSceneTest, TheLastOfFiveRowsIsReachedByDraggingTheList) {
+  for (int i = 0; i < 4; ++i) UnlockOffered();
+  OpenShop();
+  ASSERT_EQ(ShownRows().size(), 5u);
+  const std::string last = shop().unlockedKinds.back();
+  Give(1'000'000'000);
+
+  // The row starts below the list's edge, where it is clipped away.
+  const auto bottomOf = [this](const platform::GameObject& widget) {
+    const platform::Rect rect = scene->FindComponent<platform::Canvas>()->RectOf(widget);
+    return rect.y + rect.height;
+  };
+  platform::GameObject& button = Under("ball_row_" + last, "buy_button");
+  EXPECT_GT(bottomOf(button), bottomOf(Object("ball_list")));
+  const int before = state().ballState.at(last).count;
+
+  const platform::Vec2 from = CentreOf(Object("ball_list"));
+  Drag(from, {from.x, from.y - 800.0f});
+  EXPECT_LE(bottomOf(button), bottomOf(Object("ball_list")));
+  ASSERT_TRUE(Press(button));
+  EXPECT_EQ(state().ballState.at(last).count, before + 1);
+}
+
 }  // namespace
