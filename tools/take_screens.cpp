@@ -4,6 +4,9 @@
 //   docs/screens/boosts.png     the boosts panel, opened with its bar button
 //   docs/screens/settings.png   the settings, opened with the gear in the header
 //   docs/screens/toast.png      the message that a finished level paid its bonus
+//   docs/screens/unlock_ball.png  the two kinds the ball shop's unlock row offers
+//   docs/screens/balls.png      the ball shop with three kinds, opened with its bar button
+//   docs/screens/remove_ball.png  the question before a ball leaves the field
 //   docs/screens/prestige.png        the prestige panel once the world has earned enough
 //   docs/screens/prestige_modal.png  the question before the world is reset
 //   docs/screens/prestige_after.png  the panel after the prestige, the new points to spend
@@ -59,6 +62,19 @@ class Photographer {
     return canvas->Click({rect.x + rect.width / 2, rect.y + rect.height / 2});
   }
 
+  /// Clicks the named widget found under the named parent (several modals have a "close").
+  bool PressUnder(const std::string& parentName, const std::string& name) {
+    const platform::GameObject* parent = scene_.Find(parentName);
+    const platform::GameObject* widget = parent != nullptr ? FindUnder(*parent, name) : nullptr;
+    auto* canvas = scene_.FindComponent<platform::Canvas>();
+    if (widget == nullptr || canvas == nullptr) {
+      std::fprintf(stderr, "take_screens: no widget named %s under %s to press\n", name.c_str(), parentName.c_str());
+      return false;
+    }
+    const platform::Rect rect = canvas->RectOf(*widget);
+    return canvas->Click({rect.x + rect.width / 2, rect.y + rect.height / 2});
+  }
+
   bool Shoot(const std::string& name) {
     const fs::path path = folder_ / (name + ".png");
     if (!platform::WriteScreenshot(scene_, simulated_.resources, simulated_.log, path.string(), kShotWidth,
@@ -78,6 +94,15 @@ class Photographer {
   }
 
  private:
+  static const platform::GameObject* FindUnder(const platform::GameObject& parent, const std::string& name) {
+    for (const platform::GameObject* child : parent.Children()) {
+      if (child->IsDestroyed()) continue;
+      if (child->name == name) return child;
+      if (const platform::GameObject* found = FindUnder(*child, name)) return found;
+    }
+    return nullptr;
+  }
+
   fs::path folder_;
   SimulatedPlatform simulated_{kSeed};
   platform::Scene scene_;
@@ -127,6 +152,31 @@ int main(int argc, char** argv) {
   scene.RunFor(0.8 + 0.4);
   ok &= camera.Shoot("toast");
 
+  // The ball shop of a player a little further on: money to spend (given here, as the field
+  // would pay it), two kinds unlocked and a few balls and upgrades bought, all through the
+  // shop's own buttons. First the bonus message runs its course.
+  scene.RunFor(3.0);
+  if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(7000, false);
+  ok &= camera.Press("balls_button");
+  ok &= camera.PressUnder("unlock_row", "unlock_button");
+  ok &= camera.PressUnder("unlock_ball", "unlock_choice_1");
+  scene.RunFor(0.02);
+  for (const char* button : {"buy_button", "buy_button", "speed_button", "power_button"}) {
+    ok &= camera.PressUnder("ball_row_basic", button);
+    scene.RunFor(0.02);
+  }
+  if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(6000, false);
+  ok &= camera.PressUnder("unlock_row", "unlock_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("unlock_ball");
+  ok &= camera.PressUnder("unlock_ball", "unlock_choice_2");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("balls");
+  ok &= camera.PressUnder("ball_row_basic", "remove_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("remove_ball");
+  ok &= camera.PressUnder("remove_ball", "close");
+  ok &= camera.Press("balls_button");
   // Two and a half times the first threshold earned: the reward has its first bonus point. The
   // prestige goes through the modal, and the panel then offers the points to spend.
   if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(25'000'000, true);

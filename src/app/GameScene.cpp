@@ -1,12 +1,12 @@
 #include "app/GameScene.h"
 
+#include "app/BallShopView.h"
 #include "app/BoostsPanelView.h"
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
 #include "app/PrestigeView.h"
 #include "app/RequiredComponents.h"
 #include "app/WidgetKit.h"
-#include "core/BallList.h"
 #include "core/GameEvents.h"
 #include "core/GameState.h"
 #include "core/PurchaseHandler.h"
@@ -41,7 +41,6 @@ Managers CreateManagers(platform::Scene& scene) {
   managers.gameState = &scene.CreateObject("game_state").AddComponent<GameState>();
   managers.events = &scene.CreateObject("game_events").AddComponent<GameEvents>();
   scene.CreateObject("purchase_handler").AddComponent<PurchaseHandler>();
-  scene.CreateObject("ball_list").AddComponent<BallList>();
   managers.menu = &scene.CreateObject("menu_handler").AddComponent<MenuHandler>();
   managers.menu->feedbackAddress = "feedback@pelloquay.example";
   managers.menu->socialPageUrl = "https://social.example/pelloquay";
@@ -181,6 +180,10 @@ void BuildGameScene(platform::Scene& scene) {
   const HeaderView header = BuildHeader(scene, canvas, *managers.gameState, menu);
   const BottomBar bar = BuildBottomBar(scene, canvas, menu);
   menu.boostsPanel = &BuildBoostsPanel(scene, canvas, kBarHeight);
+  const BallShopView ballShop = BuildBallShop(scene, canvas, kBarHeight);
+  menu.ballsPanel = ballShop.panel;
+  menu.unlockBall = ballShop.unlockBall;
+  menu.removeBall = ballShop.removeBall;
   const PrestigeView prestige = BuildPrestigePanel(scene, canvas, kBarHeight, menu);
   menu.prestigePanel = prestige.panel;
   menu.prestigeModal = prestige.modal;

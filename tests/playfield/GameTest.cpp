@@ -190,6 +190,10 @@ TEST_F(GameTest, ALostBallTurnsTowardABlockAfterAMinuteOfMissingThePicture) {
     return std::any_of(blocks.begin(), blocks.end(),
                        [](const Block* block) { return block->remainingHitPoints < block->hitPoints; });
   };
+  // The level is laid out again from a seed of the test's own, so the ball's cell and direction
+  // do not hang on how many numbers the start-up drew before (the shop's unlock offer, say).
+  simulated.random.Seed(5);
+  Restart(1, 10);
   Seconds(59);
   ASSERT_FALSE(anyBlockTouched()) << "the seed no longer starts with a lost ball: the case needs another";
 
