@@ -129,12 +129,15 @@ void Bot::OnApplicationQuit() {
   for (const auto& [kind, info] : GameState::current->ballState) {
     roster += fmt::format(" {} x{} speed {} power {};", kind, info.count, info.speedLevel, info.powerLevel);
   }
+  const std::optional<UpgradeOption> next = BestUpgradeNow();
+  const std::string waiting =
+      next ? fmt::format("{} {} at ${}", next->kind, ButtonOf(next->upgrade), next->price) : std::string("nothing");
   GetPlatform().log->Line(fmt::format(
       "bot: bought {} balls, {} speed and {} power upgrades for ${}; {} kinds unlocked, {} perks, {} pictures, {} gems "
-      "tapped, {} prestiges, {} prestige perks; roster:{}",
+      "tapped, {} prestiges, {} prestige perks; roster:{} next: {}",
       tally.ballsBought, tally.speedsBought, tally.powersBought, tally.moneySpent, tally.kindsUnlocked,
-      tally.perksClaimed, tally.picturesUnlocked, tally.gemsTapped, tally.prestiges, tally.prestigePerksBought,
-      roster));
+      tally.perksClaimed, tally.picturesUnlocked, tally.gemsTapped, tally.prestiges, tally.prestigePerksBought, roster,
+      waiting));
 }
 
 void Bot::Decide() {
@@ -163,6 +166,10 @@ void Bot::RunNextStep() {
   }
 
   // A press that did not take: the rest of the errand cannot follow, and nothing may stay open.
+  if (GetPlatform().log != nullptr) {
+    GetPlatform().log->Line(fmt::format("bot: the errand \"{}\" stopped at {:.0f} s ({}); it waits {:.0f} s",
+                                        errand.what, GameSeconds(), lastFailure_, kRetrySeconds));
+  }
   const std::int64_t retry = GetTime().fixedStepCount() + static_cast<std::int64_t>(kRetrySeconds) * kStepsPerDecision;
   retryAfterStep_.emplace_back(errand.what, retry);
   errands_.pop_front();
@@ -237,7 +244,12 @@ bool Bot::Press(std::string_view name, std::string_view under) {
   platform::Scene& scene = GetScene();
   platform::GameObject* widget =
       under.empty() ? platform::FindWidget(scene, name) : platform::FindWidget(scene, name, under);
-  return widget != nullptr && platform::PressWidget(scene, *widget);
+  const bool pressed = widget != nullptr && platform::PressWidget(scene, *widget);
+  if (!pressed) {
+    lastFailure_ = fmt::format("{} {}{}{}", widget == nullptr ? "no shown" : "could not press", name,
+                               under.empty() ? "" : " under ", under);
+  }
+  return pressed;
 }
 
 bool Bot::Shown(std::string_view name) const {
@@ -255,7 +267,9 @@ Bot::Step Bot::OpenPanel(std::string panel) {
   return [this, panel] {
     const std::string shown = panel + "_panel";
     if (Shown(shown)) return StepResult::Done;
-    return Press(panel + "_button") && Shown(shown) ? StepResult::Done : StepResult::Failed;
+    if (Press(panel + "_button") && Shown(shown)) return StepResult::Done;
+    lastFailure_ = "no " + shown + " opened";
+    return StepResult::Failed;
   };
 }
 
@@ -320,7 +334,10 @@ void Bot::UnlockKind() {
   if (!price || state.money < *price || state.ownedBalls >= state.GetMaxBalls()) return;
   Queue("unlock", {OpenPanel("balls"), PressStep("unlock_button", "unlock_row"),
                    [this] {
-                     const int choice = std::max(0, ChooseKind({}, Model()));
+                     // The offer is drawn when the modal opens; the modal shows it as nextKinds.
+                     const std::vector<std::string> offer =
+                         BallList::current != nullptr ? BallList::current->nextKinds : std::vector<std::string>{};
+                     const int choice = std::max(0, ChooseKind(offer, Model()));
                      return Press(fmt::format("unlock_choice_{}", choice + 1), "unlock_ball") ? StepResult::Done
                                                                                               : StepResult::Failed;
                    },

@@ -113,6 +113,7 @@ class Bot : public platform::Component {
   std::optional<std::int64_t> UnlockPrice() const;
 
   std::deque<Errand> errands_;
+  std::string lastFailure_;  ///< what the last press that did not take was, for the log
   std::int64_t nextDecisionStep_ = 0;
   std::vector<std::pair<std::string, std::int64_t>> retryAfterStep_;
 

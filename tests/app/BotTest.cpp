@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Bot.h"
 #include "core/GameEvents.h"
 #include "core/GameState.h"
+#include "platform/WidgetPress.h"
 #include "platform/Widgets.h"
 #include "playfield/Block.h"
 #include "playfield/Grid.h"
-#include "progression/BoostManager.h"
 #include "progression/PrestigeManager.h"
 #include "support/GameFixture.h"
 
@@ -23,6 +25,29 @@ class BotTest : public GameFixture {
 
   Bot* bot = nullptr;
 };
+
+// A quarter of an hour of play from a new game (the first level alone takes about ten minutes
+// with one ball): the bot buys through the shop, unlocks a second kind, the levels go by, and
+// the field is never covered for more than a few frames.
+TEST_F(BotTest, AQuarterOfAnHourOfPlayBuysBallsAndUpgradesAndFinishesLevels) {
+  int coveredFrames = 0;
+  int longestCovered = 0;
+  for (int frame = 0; frame < 15 * 60 * 50; ++frame) {
+    Frames(1);
+    coveredFrames = Shown("dismiss_overlay") ? coveredFrames + 1 : 0;
+    longestCovered = std::max(longestCovered, coveredFrames);
+  }
+
+  const Bot::Tally& tally = bot->tally;
+  EXPECT_GE(tally.ballsBought, 4);
+  EXPECT_GE(tally.speedsBought + tally.powersBought, 4);
+  EXPECT_GE(tally.moneySpent, 300);
+  EXPECT_EQ(State().ownedBalls, 1 + tally.ballsBought + tally.kindsUnlocked) << "each unlock brings a ball";
+  EXPECT_GE(State().ballState.size(), 2u);
+  EXPECT_GE(State().level, 3);
+  EXPECT_LE(longestCovered, 15) << "a panel stays open a few frames at most";
+  EXPECT_TRUE(log.Contains("bot: first unlock ("));
+}
 
 // The gem's object sits on its cell's lower-left corner: a tap there lands on the block or the
 // empty cell beside it, not on the gem.
@@ -42,21 +67,19 @@ TEST_F(BotTest, TapsAGemItSeesOnTheField) {
 // however much money the bot has; the same press on the lit button buys.
 TEST_F(BotTest, APressOfAButtonThatIsNotInteractableChangesNothing) {
   GameEvents::current->ChangeMoney(1'000'000, false);
-  ASSERT_TRUE(Press("boosts_button"));
-  platform::GameObject& buy = Object("buy");
-  auto* button = buy.GetComponent<platform::Button>();
-  const std::string code = BoostManager::current->boosts.begin()->first;
-  const int level = BoostManager::current->boosts.at(code).level;
+  ASSERT_TRUE(Press("balls_button"));
+  auto* button = platform::FindWidget(*scene, "buy_button", "ball_row_basic")->GetComponent<platform::Button>();
+  ASSERT_TRUE(button->interactable);
 
   button->interactable = false;
-  EXPECT_FALSE(bot->Press("buy", "boosts_panel"));
+  EXPECT_FALSE(bot->Press("buy_button", "ball_row_basic"));
   EXPECT_EQ(State().money, 1'000'000);
-  EXPECT_EQ(BoostManager::current->boosts.at(code).level, level);
+  EXPECT_EQ(State().ballState.at("basic").count, 1);
 
   button->interactable = true;
-  EXPECT_TRUE(bot->Press("buy", "boosts_panel"));
-  EXPECT_LT(State().money, 1'000'000);
-  EXPECT_EQ(BoostManager::current->boosts.at(code).level, level + 1);
+  EXPECT_TRUE(bot->Press("buy_button", "ball_row_basic"));
+  EXPECT_EQ(State().money, 1'000'000 - 6);
+  EXPECT_EQ(State().ballState.at("basic").count, 2);
 }
 
 // The world has earned its prestige but the bot waits for a level to drag on (here its blocks
