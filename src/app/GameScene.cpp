@@ -3,6 +3,7 @@
 #include "app/BoostsPanelView.h"
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
+#include "app/PerksView.h"
 #include "app/RequiredComponents.h"
 #include "app/WidgetKit.h"
 #include "core/BallList.h"
@@ -181,6 +182,7 @@ void BuildGameScene(platform::Scene& scene) {
   const BottomBar bar = BuildBottomBar(scene, canvas, menu);
   menu.boostsPanel = &BuildBoostsPanel(scene, canvas, kBarHeight);
   menu.settings = &BuildSettings(scene, canvas, managers);
+  menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
   BuildToast(scene);
 
   // The play field between the header and the bar.

@@ -11,6 +11,7 @@ class MenuHandler;
 struct HeaderView {
   platform::GameObject* root;
   float height;  ///< canvas units taken off the top of the field
+  platform::GameObject* perksButton;  ///< opens the perks; pulses while a perk waits
 };
 
 /// Builds the header and hands its texts and slider to the game state.

@@ -13,6 +13,7 @@ std::string GameState::SummaryJson(double seconds) const {
       {"prestigeLevel", prestigeLevel},
       {"prestigePoints", prestigePoints},
       {"unlockedLevels", unlockedLevels},
+      {"perksClaimed", perkIndex},
       {"seconds", seconds},
   };
   return summary.dump();
