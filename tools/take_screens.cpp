@@ -4,6 +4,8 @@
 //   docs/screens/boosts.png     the boosts panel, opened with its bar button
 //   docs/screens/settings.png   the settings, opened with the gear in the header
 //   docs/screens/toast.png      the message that a finished level paid its bonus
+//   docs/screens/perks.png      the perks, opened from the header at the first perk level
+//   docs/screens/perks_claimed.png  the perks after one claim: the next offer waits, the claim is listed
 // Each screen is opened by pressing its button through the canvas, as a player's click would.
 // The frames are as large as the window the game opens on a 1080-pixel display, so they show what
 // a player reads at the default size. The seed and the simulated clock are fixed: a re-run gives
@@ -122,6 +124,21 @@ int main(int argc, char** argv) {
   if (Game::current != nullptr) Game::current->BlowUpLevel();
   scene.RunFor(0.8 + 0.4);
   ok &= camera.Shoot("toast");
+
+  // Played on, a bomb a level, to the first perk level; the pulsing perks button opens the
+  // perks, and a claim moves the next perk on and lists the claimed one.
+  while (GameState::current != nullptr && Game::current != nullptr && GameState::current->level < 10) {
+    Game::current->BlowUpLevel();
+    scene.RunFor(1.0);
+  }
+  scene.RunFor(1.5);  // the last bonus message has faded
+  ok &= camera.Press("perks_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("perks");
+  ok &= camera.Press("perk_choice_1");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("perks_claimed");
+  ok &= camera.Press("close");
 
   camera.ShowWarnings();
   return ok ? 0 : 1;

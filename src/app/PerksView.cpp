@@ -18,6 +18,10 @@ constexpr float kChoiceHeight = 200.0f;
 constexpr float kListTop = 800.0f;
 constexpr float kListHeight = 640.0f;
 constexpr float kRowHeight = 96.0f;
+constexpr float kRowPadding = 20.0f;
+// One size for every claimed title, small enough that the longest ("Decrease next perk's level
+// requirement by 50%") fits its row: a title the renderer had to shrink would stand out.
+constexpr float kRowTextSize = 34.0f;
 
 /// One claimed perk: its title on a dark strip.
 platform::Template PerkRowTemplate() {
@@ -26,7 +30,8 @@ platform::Template PerkRowTemplate() {
             auto& strip = row.AddComponent<platform::Image>();
             strip.color = kit::colors::kPanel;
             strip.cornerRadius = 20.0f;
-            kit::Label(row.GetScene(), row, "title", RectTransform::Stretch(28, 0, 28, 0), "", {.size = 40});
+            kit::Label(row.GetScene(), row, "title", RectTransform::Stretch(kRowPadding, 0, kRowPadding, 0), "",
+                       {.size = kRowTextSize});
           }};
 }
 
@@ -70,6 +75,9 @@ platform::GameObject& BuildPerks(platform::Scene& scene, platform::GameObject& c
 
   kit::Label(scene, modal, "claimed_title", RectTransform::At(60, kListTop - 86, kInner, 70), "Claimed perks",
              {.size = 48, .color = kit::colors::kMuted, .bold = true});
+  // Where the first row goes, under it: the first claim covers it.
+  kit::Label(scene, modal, "claimed_none", RectTransform::At(60 + kRowPadding, kListTop, kInner, kRowHeight),
+             "No perk claimed yet", {.size = kRowTextSize, .color = kit::colors::kMuted});
   platform::GameObject& list =
       kit::Group(scene, modal, "claimed_list", RectTransform::At(60, kListTop, kInner, kListHeight));
   auto& layout = list.AddComponent<platform::ListLayout>();
