@@ -47,8 +47,8 @@ HeaderView BuildHeader(platform::Scene& scene, platform::GameObject& canvas, Gam
 
   // The perks view binds it; the pulse (about a third of a second each way at 60 frames a
   // second) draws the eye to a perk waiting to be claimed.
-  kit::CaptionedButton perks = kit::Button(scene, header, "perks_button", RectTransform::At(665, 36, 280, 110),
-                                           "Perks", kit::colors::kPanelRaised, 50.0f);
+  kit::CaptionedButton perks = kit::Button(scene, header, "perks_button", RectTransform::At(665, 36, 280, 110), "Perks",
+                                           kit::colors::kPanelRaised, 50.0f);
   perks.caption->color = kit::colors::kAccent;
   perks.image->Owner().AddComponent<PulsatingButton>().scaleRate = 0.0005f;
 

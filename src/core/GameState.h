@@ -57,7 +57,8 @@ class GameState : public Singleton<GameState> {
   Multipliers multipliers;
   std::int64_t totalEarned = 0;  ///< money earned in the current world; decides prestige
   int perkIndex = 0;             ///< perks claimed in this world
-  int nextPerkLevel = Perks::targets.front();  ///< the level at which the next perk is offered
+  /// The level at which the next perk is offered; a new world's first is the perks' first distance.
+  int nextPerkLevel = Perks::targets.front();
   int previousPerkLevel = 0;
   double moneyPerSec = 0.0;  ///< the measured income rate
   int baseLevelValue = 200;  ///< value of level 1
