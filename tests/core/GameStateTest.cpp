@@ -259,13 +259,14 @@ TEST_F(GameStateTest, TheSummaryIsOneJsonObjectOfTheHeadlineFigures) {
   state->prestigeLevel = 1;
   state->prestigePoints = 11;
   state->unlockedLevels = 11;
+  state->perkIndex = 2;
 
   const nlohmann::json summary = nlohmann::json::parse(state->SummaryJson(90.5));
   const nlohmann::json expected{
       {"level", 12},        {"money", 9000000000},       {"gems", 7},
       {"ownedBalls", 4},    {"totalEarned", 9100000000}, {"moneyPerSec", 2.5},
       {"prestigeLevel", 1}, {"prestigePoints", 11},      {"unlockedLevels", 11},
-      {"prestigePerkLevels", 0}, {"seconds", 90.5},
+      {"perksClaimed", 2}, {"prestigePerkLevels", 0}, {"seconds", 90.5},
   };
   EXPECT_EQ(summary, expected);
 }
