@@ -4,6 +4,8 @@
 //   docs/screens/boosts.png     the boosts panel, opened with its bar button
 //   docs/screens/settings.png   the settings, opened with the gear in the header
 //   docs/screens/toast.png      the message that a finished level paid its bonus
+//   docs/screens/perks.png      the perks, opened from the header at the first perk level
+//   docs/screens/perks_claimed.png  the perks after one claim: the next offer waits, the claim is listed
 //   docs/screens/unlock_ball.png  the two kinds the ball shop's unlock row offers
 //   docs/screens/balls.png      the ball shop with three kinds, opened with its bar button
 //   docs/screens/remove_ball.png  the question before a ball leaves the field
@@ -152,6 +154,20 @@ int main(int argc, char** argv) {
   scene.RunFor(0.8 + 0.4);
   ok &= camera.Shoot("toast");
 
+  // Played on, a bomb a level, to the first perk level; the pulsing perks button opens the
+  // perks, and a claim moves the next perk on and lists the claimed one.
+  while (GameState::current != nullptr && Game::current != nullptr && GameState::current->level < 10) {
+    Game::current->BlowUpLevel();
+    scene.RunFor(1.0);
+  }
+  scene.RunFor(1.5);  // the last bonus message has faded
+  ok &= camera.Press("perks_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("perks");
+  ok &= camera.Press("perk_choice_1");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("perks_claimed");
+  ok &= camera.Press("close");
   // The ball shop of a player a little further on: money to spend (given here, as the field
   // would pay it), two kinds unlocked and a few balls and upgrades bought, all through the
   // shop's own buttons. First the bonus message runs its course.

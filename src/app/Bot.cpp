@@ -226,7 +226,11 @@ void Bot::NoteMilestones() {
 
   if (state.perkIndex > perksSeen_) {
     tally.perksClaimed += state.perkIndex - perksSeen_;
-    if (tally.perksClaimed == 1) Milestone("first perk");
+    if (tally.perksClaimed == 1) {
+      const PerksManager* perks = PerksManager::current;
+      const bool named = perks != nullptr && !perks->claimedPerks.empty();
+      Milestone(named ? fmt::format("first perk ({})", perks->claimedPerks.back().code) : std::string("first perk"));
+    }
   }
   perksSeen_ = state.perkIndex;
 
@@ -312,7 +316,11 @@ void Bot::ClaimPerk() {
   if (PerksManager::current == nullptr || state.level < state.nextPerkLevel) return;
   Queue("perk", {PressStep("perks_button"),
                  [this] {
-                   const int choice = ChoosePerk({});
+                   std::vector<std::string> offered;
+                   if (PerksManager::current != nullptr) {
+                     for (const Perk& perk : PerksManager::current->currentPerks) offered.push_back(perk.code);
+                   }
+                   const int choice = ChoosePerk(offered);
                    return Press(fmt::format("perk_choice_{}", choice + 1), "perks") ? StepResult::Done
                                                                                     : StepResult::Failed;
                  },

@@ -4,6 +4,7 @@
 #include "app/BoostsPanelView.h"
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
+#include "app/PerksView.h"
 #include "app/PrestigeView.h"
 #include "app/RequiredComponents.h"
 #include "app/WidgetKit.h"
@@ -188,6 +189,7 @@ void BuildGameScene(platform::Scene& scene) {
   menu.prestigePanel = prestige.panel;
   menu.prestigeModal = prestige.modal;
   menu.settings = &BuildSettings(scene, canvas, managers);
+  menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
   BuildToast(scene);
 
   // The play field between the header and the bar.

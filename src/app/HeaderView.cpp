@@ -6,6 +6,7 @@
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 #include "ui/MenuHandler.h"
+#include "ui/PulsatingButton.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ HeaderView BuildHeader(platform::Scene& scene, platform::GameObject& canvas, Gam
       kit::Box(scene, canvas, "top_panel", RectTransform::At(0, 0, 1125, kHeight), kit::colors::kPanel);
   platform::GameObject& header = panel.Owner();
 
-  // First line: the money, large, and the settings button.
-  gameState.moneyText = &kit::Label(scene, header, "money", RectTransform::At(40, 30, 800, 110), "$0",
+  // First line: the money, large, the perks button and the settings button.
+  gameState.moneyText = &kit::Label(scene, header, "money", RectTransform::At(40, 30, 600, 110), "$0",
                                     {.size = 96, .color = kit::colors::kAccent, .bold = true});
   kit::CaptionedButton settings = kit::Button(scene, header, "settings_button", RectTransform::At(965, 36, 120, 110),
                                               "", kit::colors::kPanelRaised);
@@ -43,6 +44,13 @@ HeaderView BuildHeader(platform::Scene& scene, platform::GameObject& canvas, Gam
   gear.picture = "icons/settings";
   gear.preserveAspect = true;
   gear.raycastTarget = false;
+
+  // The perks view binds it; the pulse (about a third of a second each way at 60 frames a
+  // second) draws the eye to a perk waiting to be claimed.
+  kit::CaptionedButton perks = kit::Button(scene, header, "perks_button", RectTransform::At(665, 36, 280, 110), "Perks",
+                                           kit::colors::kPanelRaised, 50.0f);
+  perks.caption->color = kit::colors::kAccent;
+  perks.image->Owner().AddComponent<PulsatingButton>().scaleRate = 0.0005f;
 
   // Second line: four columns of captioned figures.
   gameState.moneyPerSecText =
@@ -56,5 +64,5 @@ HeaderView BuildHeader(platform::Scene& scene, platform::GameObject& canvas, Gam
   platform::GameObject& slider = kit::Group(scene, header, "level_slider", RectTransform::At(40, 282, 1045, 26));
   gameState.levelSlider = &slider.AddComponent<platform::Slider>();
   gameState.levelSlider->fill = kit::colors::kAccent;
-  return {&header, kHeight};
+  return {&header, kHeight, &perks.image->Owner()};
 }

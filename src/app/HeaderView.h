@@ -11,6 +11,8 @@ class MenuHandler;
 struct HeaderView {
   platform::GameObject* root;
   float height;  ///< canvas units taken off the top of the field
+  /// Opens the perks; pulses while a perk waits.
+  platform::GameObject* perksButton;
 };
 
 /// Builds the header and hands its texts and slider to the game state.

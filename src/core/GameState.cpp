@@ -289,7 +289,7 @@ void GameState::Reset() {
   perkIndex = 0;
   totalEarned = 0;
   lastGainsCheck = Epoch::Current();
-  nextPerkLevel = kFirstPerkLevel;
+  nextPerkLevel = Perks::targets.front();
   previousPerkLevel = 0;
   ownedBalls = Constants::OWNED_BALLS;
   maxBalls = Constants::MAX_BALLS;

@@ -12,6 +12,7 @@
 #include "core/OrderedMap.h"
 #include "core/Singleton.h"
 #include "platform/Component.h"
+#include "progression/Perks.h"
 
 namespace platform {
 class Slider;
@@ -56,7 +57,8 @@ class GameState : public Singleton<GameState> {
   Multipliers multipliers;
   std::int64_t totalEarned = 0;  ///< money earned in the current world; decides prestige
   int perkIndex = 0;             ///< perks claimed in this world
-  int nextPerkLevel = kFirstPerkLevel;
+  /// The level at which the next perk is offered; a new world's first is the perks' first distance.
+  int nextPerkLevel = Perks::targets.front();
   int previousPerkLevel = 0;
   double moneyPerSec = 0.0;  ///< the measured income rate
   int baseLevelValue = 200;  ///< value of level 1
@@ -113,9 +115,6 @@ class GameState : public Singleton<GameState> {
   const BallInfo* FindBall(const std::string& kind) const;
 
  private:
-  /// The level at which the first perk is offered (the first of the perks panel's level targets).
-  static constexpr int kFirstPerkLevel = 10;
-
   /// A roster holding only the starting kind with one ball, as a new game and a prestige have it.
   static OrderedMap<std::string, BallInfo> NewRoster();
 

@@ -31,6 +31,7 @@ std::string GameState::SummaryJson(double seconds) const {
       {"prestigePoints", prestigePoints},
       {"prestigePerkLevels", PrestigePerkLevels()},
       {"unlockedLevels", unlockedLevels},
+      {"perksClaimed", perkIndex},
       {"seconds", seconds},
   };
   return summary.dump();

@@ -9,6 +9,7 @@
 #include "platform/Widgets.h"
 #include "playfield/Block.h"
 #include "playfield/Grid.h"
+#include "progression/PerksManager.h"
 #include "progression/PrestigeManager.h"
 #include "support/GameFixture.h"
 
@@ -80,6 +81,25 @@ TEST_F(BotTest, APressOfAButtonThatIsNotInteractableChangesNothing) {
   EXPECT_TRUE(bot->Press("buy_button", "ball_row_basic"));
   EXPECT_EQ(State().money, 1'000'000 - 6);
   EXPECT_EQ(State().ballState.at("basic").count, 2);
+}
+
+// The two choices of the modal are pressed by their place: the bot must press the button of
+// the perk it chose, and leave the modal closed.
+TEST_F(BotTest, ClaimsTheOfferedPerkItPrefersThroughThePerksModal) {
+  for (Block* block : scene->FindComponents<Block>()) block->remainingHitPoints = 1'000'000'000;
+  State().level = 10;
+  PerksManager::current->UpdateAvailablePerks();
+  const std::vector<Perk> offer = PerksManager::current->currentPerks;
+  ASSERT_EQ(offer.size(), 2u);
+
+  Seconds(2);
+  EXPECT_EQ(State().perkIndex, 1);
+  ASSERT_EQ(PerksManager::current->claimedPerks.size(), 1u);
+  const int chosen = ChoosePerk({offer[0].code, offer[1].code});
+  EXPECT_EQ(PerksManager::current->claimedPerks[0], offer[chosen]);
+  EXPECT_FALSE(Shown("perks"));
+  EXPECT_FALSE(Shown("dismiss_overlay"));
+  EXPECT_TRUE(log.Contains("bot: first perk (" + offer[chosen].code + ") at "));
 }
 
 // The world has earned its prestige but the bot waits for a level to drag on (here its blocks

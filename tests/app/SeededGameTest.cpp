@@ -95,9 +95,9 @@ TEST_F(SeededGameTest, AFewLevelsPlayTheSameWayEveryTime) {
 
   const GameState& state = *GameState::current;
   EXPECT_EQ(state.level, 8) << "seven levels were played";
-  EXPECT_EQ(state.money, 412003);
-  EXPECT_EQ(state.totalEarned, 1002368);
-  EXPECT_EQ(state.brokenBlocks.size(), 55u);
+  EXPECT_EQ(state.money, 412035);
+  EXPECT_EQ(state.totalEarned, 1002400);
+  EXPECT_EQ(state.brokenBlocks.size(), 63u);
 }
 
 TEST_F(SeededGameTest, EveryBodyAndEveryBrokenBlockIsTheSameInTwoFreshGames) {
@@ -112,7 +112,7 @@ TEST_F(SeededGameTest, EveryBodyAndEveryBrokenBlockIsTheSameInTwoFreshGames) {
 
   // This value changes only with a reason given in the commit that changes it: a rule of the
   // game, the field or the physics that was meant to change. An unexplained change is a fault.
-  constexpr std::uint64_t kStoredDigest = 0xebc964ff3b51de5a;
+  constexpr std::uint64_t kStoredDigest = 0x1eb1f609a5d3c712;
   EXPECT_EQ(first, kStoredDigest) << "the seeded game now plays differently: 0x" << std::hex << first;
 }
 

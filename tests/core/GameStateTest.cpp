@@ -262,6 +262,7 @@ TEST_F(GameStateTest, TheSummaryIsOneJsonObjectOfTheHeadlineFigures) {
   state->prestigeLevel = 1;
   state->prestigePoints = 11;
   state->unlockedLevels = 11;
+  state->perkIndex = 2;
   state->levelsCompleted = 30;
   // Roster order, not the order of the names: the JSON library would sort an object's keys.
   for (const char* kind : {"wrecking", "scatter"}) {
@@ -279,6 +280,7 @@ TEST_F(GameStateTest, TheSummaryIsOneJsonObjectOfTheHeadlineFigures) {
       {"prestigeLevel", 1},
       {"prestigePoints", 11},
       {"unlockedLevels", 11},
+      {"perksClaimed", 2},
       {"prestigePerkLevels", 0},
       {"kinds", {"basic", "wrecking", "scatter"}},
       {"levelsCompleted", 30},

@@ -101,6 +101,9 @@ TEST_F(GameTest, ALevelWithEveryBlockAlreadyBrokenEndsAtOnce) {
 }
 
 TEST_F(GameTest, BallCellsStayInsideTheGridAndOffThePicture) {
+  // Only new balls, where they start: the level's own ball has been flying since the first frame.
+  for (platform::GameObject* ball : scene->FindAllWithTag("basic")) scene->Destroy(*ball);
+  Frames(1);
   for (int i = 0; i < 200; ++i) game().AddBall("basic");
   const float unit = game().blockUnit;
   for (platform::GameObject* ball : scene->FindAllWithTag("basic")) {
@@ -182,8 +185,12 @@ TEST_F(GameTest, TheFallbackBallCellIsCheckedAndLogged) {
 }
 
 // From a fault: bounces keep each axis's speed, so a ball could miss the picture for hours. With
-// this seed the first ball touches no block for over twenty minutes.
+// the field drawing first from this seed, the first ball touches no block for over twenty minutes.
 TEST_F(GameTest, ALostBallTurnsTowardABlockAfterAMinuteOfMissingThePicture) {
+  // The scene's own start draws the first perk offer before the field: the level is laid out
+  // again from the seed.
+  simulated.random.Seed(kSeed);
+  Restart(1, 10);
   const auto anyBlockTouched = [this] {
     if (!state().brokenBlocks.empty()) return true;
     const std::vector<Block*> blocks = LiveBlocks();
