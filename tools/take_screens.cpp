@@ -3,6 +3,7 @@
 //   docs/screens/field.png      the field a minute into a new game
 //   docs/screens/boosts.png     the boosts panel, opened with its bar button
 //   docs/screens/settings.png   the settings, opened with the gear in the header
+//   docs/screens/levels.png     the level picker, one picture unlocked with gems from its button
 //   docs/screens/toast.png      the message that a finished level paid its bonus
 // Each screen is opened by pressing its button through the canvas, as a player's click would.
 // The frames are as large as the window the game opens on a 1080-pixel display, so they show what
@@ -16,6 +17,7 @@
 
 #include "app/GameScene.h"
 #include "app/SimulatedPlatform.h"
+#include "core/GameEvents.h"
 #include "core/GameState.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -111,6 +113,14 @@ int main(int argc, char** argv) {
   scene.RunFor(0.1);
   ok &= camera.Shoot("boosts");
   ok &= camera.Press("boosts_button");
+
+  // The picker after one unlock: the new picture leads the cards.
+  if (GameEvents::current != nullptr) GameEvents::current->ChangeGems(3);
+  ok &= camera.Press("levels_button");
+  ok &= camera.Press("unlock_level_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("levels");
+  ok &= camera.Press("levels_button");
 
   ok &= camera.Press("settings_button");
   scene.RunFor(0.1);

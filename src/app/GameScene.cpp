@@ -3,6 +3,7 @@
 #include "app/BoostsPanelView.h"
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
+#include "app/LevelPickerView.h"
 #include "app/RequiredComponents.h"
 #include "app/WidgetKit.h"
 #include "core/BallList.h"
@@ -180,6 +181,7 @@ void BuildGameScene(platform::Scene& scene) {
   const HeaderView header = BuildHeader(scene, canvas, *managers.gameState, menu);
   const BottomBar bar = BuildBottomBar(scene, canvas, menu);
   menu.boostsPanel = &BuildBoostsPanel(scene, canvas, kBarHeight);
+  menu.levelsPanel = &BuildLevelsPanel(scene, canvas, kBarHeight);
   menu.settings = &BuildSettings(scene, canvas, managers);
   BuildToast(scene);
 
