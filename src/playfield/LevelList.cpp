@@ -69,7 +69,11 @@ void LevelList::LoadLevels() {
 }
 
 void LevelList::RemoveCards() {
-  for (platform::GameObject* card : GetScene().FindAllWithTag(kCardTag)) GetScene().Destroy(*card);
+  // Every card, shown or not: the lookups by tag skip inactive objects, and the cards of a closed
+  // panel are inactive. Destruction waits for the end of the frame, so the walk stays valid.
+  for (const auto& object : GetScene().Objects()) {
+    if (object->tag == kCardTag) GetScene().Destroy(*object);
+  }
 }
 
 bool LevelList::CanUnlock() const {
