@@ -119,7 +119,7 @@ class ListLayout : public Component {
  public:
   float spacing = 16.0f;
   float padding = 16.0f;
-  int columns = 1;  ///< rows side by side in a line; below 1 counts as 1
+  int columns = 1;      ///< rows side by side in a line; below 1 counts as 1
   float scroll = 0.0f;  ///< canvas units scrolled down, from 0 to `MaxScroll()`; used as set
 
   /// Height of all rows with their spacing and padding.

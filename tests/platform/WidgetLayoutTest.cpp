@@ -216,9 +216,12 @@ TEST_F(WidgetLayoutTest, AListOfColumnsFillsLinesLeftToRightEachAsTallAsItsTalle
     const char* name;
     Rect expected;
   } cases[] = {
-      {"a", {110, 310, 280, 100}}, {"b", {410, 310, 280, 150}}, {"c", {710, 310, 280, 80}},
+      {"a", {110, 310, 280, 100}},
+      {"b", {410, 310, 280, 150}},
+      {"c", {710, 310, 280, 80}},
       // The second line starts below the first line's tallest row.
-      {"d", {100, 480, 300, 120}}, {"e", {450, 480, 100, 60}},
+      {"d", {100, 480, 300, 120}},
+      {"e", {450, 480, 100, 60}},
   };
   for (const auto& c : cases) EXPECT_EQ(RectOf(c.name), c.expected) << c.name;
   // 10 + 150 + 20 + 120 + 10: two lines, not five rows.
