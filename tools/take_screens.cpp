@@ -3,6 +3,7 @@
 //   docs/screens/field.png      the field a minute into a new game
 //   docs/screens/boosts.png     the boosts panel, opened with its bar button
 //   docs/screens/settings.png   the settings, opened with the gear in the header
+//   docs/screens/levels.png     the level picker, one picture unlocked with gems from its button
 //   docs/screens/toast.png      the message that a finished level paid its bonus
 //   docs/screens/perks.png      the perks, opened from the header at the first perk level
 //   docs/screens/perks_claimed.png  the perks after one claim: the next offer waits, the claim is listed
@@ -142,6 +143,14 @@ int main(int argc, char** argv) {
   scene.RunFor(0.1);
   ok &= camera.Shoot("boosts");
   ok &= camera.Press("boosts_button");
+
+  // The picker after one unlock: the new picture leads the cards.
+  if (GameEvents::current != nullptr) GameEvents::current->ChangeGems(3);
+  ok &= camera.Press("levels_button");
+  ok &= camera.Press("unlock_level_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("levels");
+  ok &= camera.Press("levels_button");
 
   ok &= camera.Press("settings_button");
   scene.RunFor(0.1);

@@ -4,6 +4,7 @@
 #include "app/BoostsPanelView.h"
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
+#include "app/LevelPickerView.h"
 #include "app/PerksView.h"
 #include "app/PrestigeView.h"
 #include "app/RequiredComponents.h"
@@ -15,7 +16,9 @@
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "playfield/LevelList.h"
 #include "progression/BoostManager.h"
+#include "progression/PrestigeManager.h"
 #include "ui/MenuHandler.h"
 #include "ui/SoundManager.h"
 #include "ui/SpriteButton.h"
@@ -188,6 +191,12 @@ void BuildGameScene(platform::Scene& scene) {
   const PrestigeView prestige = BuildPrestigePanel(scene, canvas, kBarHeight, menu);
   menu.prestigePanel = prestige.panel;
   menu.prestigeModal = prestige.modal;
+  menu.levelsPanel = &BuildLevelsPanel(scene, canvas, kBarHeight);
+  // A prestige widens the picker's rotation: it clears the cards and has the picker draw them again.
+  prestige.manager->levelList = LevelList::current != nullptr ? LevelList::current->view : nullptr;
+  prestige.manager->reloadLevels = [] {
+    if (LevelList::current != nullptr) LevelList::current->LoadLevels();
+  };
   menu.settings = &BuildSettings(scene, canvas, managers);
   menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
   BuildToast(scene);

@@ -1,5 +1,7 @@
 #include "platform/WidgetLayout.h"
 
+#include <algorithm>
+
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
 
@@ -29,6 +31,34 @@ void Unflip(float& start, float& length) {
 
 float RowHeight(const GameObject& row, Rect listRect) { return row.rect.Resolve(listRect).height; }
 
+int ColumnCount(const ListLayout& layout) { return std::max(layout.columns, 1); }
+
+/// The list's rows up to `stop` (nullptr: all of them), taken line by line.
+struct Lines {
+  float height = 0.0f;    ///< the start given, plus each full line with the spacing after it
+  int fullLines = 0;      ///< lines filled before `stop`
+  int rowsInLine = 0;     ///< rows before `stop` in the line it falls in: its column
+  float openLine = 0.0f;  ///< the tallest of those rows
+};
+Lines MeasureLines(const GameObject& list, const ListLayout& layout, Rect listRect, const GameObject* stop,
+                   float start = 0.0f) {
+  const int columns = ColumnCount(layout);
+  Lines lines;
+  lines.height = start;
+  for (const GameObject* child : list.Children()) {
+    if (child == stop) break;
+    if (!IsListRow(*child)) continue;
+    lines.openLine = std::max(lines.openLine, RowHeight(*child, listRect));
+    if (++lines.rowsInLine == columns) {
+      lines.height += lines.openLine + layout.spacing;
+      ++lines.fullLines;
+      lines.rowsInLine = 0;
+      lines.openLine = 0.0f;
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 Rect WidgetFrame::OnCanvas() const {
@@ -49,10 +79,14 @@ Rect CanvasBounds(const Screen& screen) {
 
 WidgetFrame ChildWidgetFrame(const WidgetFrame& parent, const GameObject& child) {
   Rect placed = child.rect.Resolve(parent.layout);
-  // A list row keeps its own horizontal placement and height; only its top comes from the stack.
+  // A list row keeps its own horizontal placement (in its column) and height; only its top comes
+  // from the stack.
   const GameObject* owner = child.Parent();
   if (owner != nullptr) {
-    if (const ListLayout* list = ActiveListLayout(*owner)) placed.y = ListRowTop(*owner, *list, parent.layout, child);
+    if (const ListLayout* list = ActiveListLayout(*owner)) {
+      if (ColumnCount(*list) > 1) placed = child.rect.Resolve(ListRowColumn(*owner, *list, parent.layout, child));
+      placed.y = ListRowTop(*owner, *list, parent.layout, child);
+    }
   }
   return ScaledAboutCentre(parent, placed, child.localScale.XY());
 }
@@ -80,24 +114,27 @@ const ListLayout* ActiveListLayout(const GameObject& object) {
 bool IsListRow(const GameObject& child) { return child.ActiveSelf() && !child.IsDestroyed(); }
 
 float ListRowTop(const GameObject& list, const ListLayout& layout, Rect listRect, const GameObject& row) {
-  float top = listRect.y + layout.padding - layout.scroll;
-  for (const GameObject* child : list.Children()) {
-    if (child == &row) break;
-    if (IsListRow(*child)) top += RowHeight(*child, listRect) + layout.spacing;
-  }
-  return top;
+  return MeasureLines(list, layout, listRect, &row, listRect.y + layout.padding - layout.scroll).height;
+}
+
+Rect ListRowColumn(const GameObject& list, const ListLayout& layout, Rect listRect, const GameObject& row) {
+  const int columns = ColumnCount(layout);
+  if (columns == 1) return listRect;
+  const float width = listRect.width / static_cast<float>(columns);
+  const int column = MeasureLines(list, layout, listRect, &row).rowsInLine;
+  return {listRect.x + width * static_cast<float>(column), listRect.y, width, listRect.height};
 }
 
 float ListContentHeight(const GameObject& list, const ListLayout& layout, Rect listRect) {
-  float rows = 0.0f;
-  int rowCount = 0;
-  for (const GameObject* child : list.Children()) {
-    if (!IsListRow(*child)) continue;
-    rows += RowHeight(*child, listRect);
-    ++rowCount;
+  const Lines lines = MeasureLines(list, layout, listRect, nullptr);
+  // Every full line carries the spacing after it; the last line, full or not, takes none.
+  float height = lines.height;
+  if (lines.rowsInLine > 0) {
+    height += lines.openLine;
+  } else if (lines.fullLines > 0) {
+    height -= layout.spacing;
   }
-  const float gaps = rowCount > 1 ? layout.spacing * static_cast<float>(rowCount - 1) : 0.0f;
-  return layout.padding + rows + gaps + layout.padding;
+  return layout.padding + height + layout.padding;
 }
 
 }  // namespace platform

@@ -44,6 +44,9 @@ const ListLayout* ActiveListLayout(const GameObject& object);
 bool IsListRow(const GameObject& child);
 /// The top of `row` among the list's rows (scroll applied), in the list's layout units.
 float ListRowTop(const GameObject& list, const ListLayout& layout, Rect listRect, const GameObject& row);
+/// The share of the list's rectangle that `row` is placed in: the whole rectangle in a list of
+/// one column, else the column the row falls in.
+Rect ListRowColumn(const GameObject& list, const ListLayout& layout, Rect listRect, const GameObject& row);
 /// Height of all rows with the spacing between them and the padding above and below.
 float ListContentHeight(const GameObject& list, const ListLayout& layout, Rect listRect);
 

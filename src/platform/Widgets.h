@@ -111,10 +111,15 @@ class Slider : public Component {
 /// Stacks the active children of its object top to bottom and scrolls them; children outside the
 /// list's rectangle are clipped by the renderer and cannot be tapped. A row keeps its own
 /// horizontal placement and height; the stack decides its top. Disabled, it stacks nothing.
+///
+/// With more than one column the rows fill lines from left to right, `columns` to a line: each
+/// row is placed in its own equal share of the list's width as if that share were the list, and
+/// a line is as tall as its tallest row.
 class ListLayout : public Component {
  public:
   float spacing = 16.0f;
   float padding = 16.0f;
+  int columns = 1;      ///< rows side by side in a line; below 1 counts as 1
   float scroll = 0.0f;  ///< canvas units scrolled down, from 0 to `MaxScroll()`; used as set
 
   /// Height of all rows with their spacing and padding.

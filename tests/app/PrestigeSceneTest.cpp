@@ -98,6 +98,14 @@ TEST_F(PrestigeSceneTest, APlayerPrestigesThroughTheConfirmModalAndKeepsTheGems)
   EXPECT_EQ(GameState::current->unlockedLevels, 15);
   EXPECT_EQ(GameState::current->totalEarned, 0);
   EXPECT_FALSE(scene->FindComponents<Block>().empty()) << "level 1 is laid out again";
+  // The level picker shows the wider rotation, each picture once, the newest first.
+  ASSERT_TRUE(Press("levels_button"));
+  EXPECT_EQ(TextOf("levels_heading"), "15/100");
+  int cards = 0;
+  for (const auto& object : scene->Objects()) cards += !object->IsDestroyed() && object->tag == "level_card";
+  EXPECT_EQ(cards, 15);
+  EXPECT_EQ(Under("level_view", "level_card_15").Parent()->Children().front()->name, "level_card_15");
+  ASSERT_TRUE(Press("levels_button"));
 
   // The new points buy a perk from its row.
   ASSERT_TRUE(Press("prestige_button"));

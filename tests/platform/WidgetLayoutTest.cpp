@@ -198,5 +198,47 @@ TEST_F(ListTest, RowsScrolledOutOfTheListCannotBeTappedAndDoNotShadowWhatIsBehin
   EXPECT_TRUE(canvas.BlocksTap({200, 310}));
 }
 
+TEST_F(WidgetLayoutTest, AListOfColumnsFillsLinesLeftToRightEachAsTallAsItsTallestRow) {
+  // Three columns of 300 in a list 900 wide; each row placed in its column as if it were the list.
+  GameObject& listObject = Widget("grid", RectTransform::At(100, 300, 900, 250));
+  auto& grid = listObject.AddComponent<ListLayout>();
+  grid.columns = 3;
+  grid.padding = 10;
+  grid.spacing = 20;
+  Widget("a", RectTransform::At(10, 0, 280, 100), &listObject);
+  Widget("b", RectTransform::At(10, 0, 280, 150), &listObject);
+  Widget("hidden", RectTransform::At(0, 0, 300, 500), &listObject).SetActive(false);
+  Widget("c", Anchored({0, 0}, {1, 0}, {0, 0}, {-20, 80}, {10, 0}), &listObject);
+  Widget("d", RectTransform::At(0, 0, 300, 120), &listObject);
+  AddButton("e", RectTransform::At(50, 0, 100, 60), &listObject);
+
+  const struct {
+    const char* name;
+    Rect expected;
+  } cases[] = {
+      {"a", {110, 310, 280, 100}},
+      {"b", {410, 310, 280, 150}},
+      {"c", {710, 310, 280, 80}},
+      // The second line starts below the first line's tallest row.
+      {"d", {100, 480, 300, 120}},
+      {"e", {450, 480, 100, 60}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RectOf(c.name), c.expected) << c.name;
+  // 10 + 150 + 20 + 120 + 10: two lines, not five rows.
+  EXPECT_FLOAT_EQ(grid.ContentHeight(), 310);
+  EXPECT_FLOAT_EQ(grid.MaxScroll(), 60);
+  EXPECT_EQ(ButtonNameAt({500, 510}), "e");
+
+  // A row shown takes its place in the line, and the rows after it move on by one column.
+  W("hidden").SetActive(true);
+  EXPECT_EQ(RectOf("hidden"), (Rect{700, 310, 300, 500}));
+  EXPECT_EQ(RectOf("c"), (Rect{110, 830, 280, 80}));
+  EXPECT_EQ(RectOf("e"), (Rect{750, 830, 100, 60}));
+  EXPECT_FLOAT_EQ(grid.ContentHeight(), 10 + 500 + 20 + 120 + 10);
+
+  grid.columns = 0;  // counts as one column
+  EXPECT_EQ(RectOf("b"), (Rect{110, 430, 280, 150}));
+}
+
 }  // namespace
 }  // namespace platform
