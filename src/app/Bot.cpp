@@ -16,7 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/WidgetPress.h"
 #include "playfield/Block.h"
-#include "playfield/Levels.h"
+#include "playfield/LevelList.h"
 #include "progression/PerksManager.h"
 #include "progression/PrestigeManager.h"
 #include "ui/MenuHandler.h"
@@ -25,9 +25,6 @@ namespace {
 
 /// The levels worth a line in the log when first reached in a run.
 constexpr std::array<int, 9> kLevelMilestones{10, 25, 50, 100, 150, 200, 300, 500, 1000};
-
-/// Gems one more picture costs in the level picker.
-constexpr int kPictureCost = 3;
 
 /// A prestige waits, once the money earned in the world allows it, until the world has slowed down: a level (the last
 /// one finished, or the one being played) has taken this long. Before that, playing on still pays more points.
@@ -354,17 +351,20 @@ void Bot::UnlockKind() {
 
 void Bot::UnlockPictures() {
   const GameState& state = *GameState::current;
-  const int catalogue = static_cast<int>(Levels::DisplayNames().size());
-  if (state.gems < kPictureCost || state.unlockedLevels >= catalogue) return;
+  const LevelList* picker = LevelList::current;
+  if (picker == nullptr) return;
+  const int cost = picker->LEVEL_COST;
+  const int catalogue = static_cast<int>(picker->levels.levels.size());
+  if (state.gems < cost || state.unlockedLevels >= catalogue) return;
   Queue("pictures", {OpenPanel("levels"),
-                     [this, catalogue] {
+                     [this, cost, catalogue] {
                        const GameState& now = *GameState::current;
                        const int before = now.unlockedLevels;
                        if (!Press("unlock_level_button", "levels_panel") || now.unlockedLevels == before) {
                          return StepResult::Failed;
                        }
                        ++tally.picturesUnlocked;
-                       const bool more = now.gems >= kPictureCost && now.unlockedLevels < catalogue;
+                       const bool more = now.gems >= cost && now.unlockedLevels < catalogue;
                        return more ? StepResult::Again : StepResult::Done;
                      },
                      ClosePanel("levels")});

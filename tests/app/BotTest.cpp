@@ -102,6 +102,18 @@ TEST_F(BotTest, ClaimsTheOfferedPerkItPrefersThroughThePerksModal) {
   EXPECT_TRUE(log.Contains("bot: first perk (" + offer[chosen].code + ") at "));
 }
 
+// Every three gems become one more picture, through the levels panel, which is closed after.
+TEST_F(BotTest, SpendsSpareGemsOnPicturesThroughTheLevelsPanel) {
+  const int pictures = State().unlockedLevels;
+  GameEvents::current->ChangeGems(7);
+
+  Seconds(2);
+  EXPECT_EQ(State().unlockedLevels, pictures + 2);
+  EXPECT_EQ(State().gems, 1);
+  EXPECT_EQ(bot->tally.picturesUnlocked, 2);
+  EXPECT_FALSE(Shown("levels_panel"));
+}
+
 // The world has earned its prestige but the bot waits for a level to drag on (here its blocks
 // never break); then it prestiges through the panel and its modal and spends the points.
 TEST_F(BotTest, PrestigesOnceTheWorldHasSlowedAndSpendsThePoints) {
