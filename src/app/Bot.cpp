@@ -19,7 +19,6 @@
 #include "playfield/LevelList.h"
 #include "progression/PerksManager.h"
 #include "progression/PrestigeManager.h"
-#include "ui/MenuHandler.h"
 
 namespace {
 
@@ -29,23 +28,6 @@ constexpr std::array<int, 9> kLevelMilestones{10, 25, 50, 100, 150, 200, 300, 50
 /// A prestige waits, once the money earned in the world allows it, until the world has slowed down: a level (the last
 /// one finished, or the one being played) has taken this long. Before that, playing on still pays more points.
 constexpr double kSlowLevelSeconds = 300.0;
-
-/// The prestige perks the bot buys, cheapest first and in this order at equal prices: speed and
-/// power for every ball, the completion bonus, the three price cuts, then room for more balls.
-/// Never the offline cap: the bot plays without leaving.
-constexpr std::array<std::string_view, 7> kPrestigePerkPreference{
-    "ball_speed", "ball_power", "level_completion", "ball_cost", "ball_speed_cost", "ball_power_cost", "max_balls"};
-
-/// The perk codes in the order the bot wants them: income for every ball first, then cheaper
-/// purchases, then the rest. A code not listed comes last.
-constexpr std::array<std::string_view, 9> kPerkPreference{"ball_speed",       "ball_power",      "ball_cost",
-                                                          "ball_speed_cost",  "ball_power_cost", "next_perk",
-                                                          "level_completion", "gem_chance",      "offline_gem_chance"};
-
-std::size_t PerkRank(std::string_view code) {
-  const auto found = std::find(kPerkPreference.begin(), kPerkPreference.end(), code);
-  return static_cast<std::size_t>(found - kPerkPreference.begin());
-}
 
 std::string ButtonOf(Upgrade upgrade) {
   switch (upgrade) {
@@ -59,33 +41,7 @@ std::string ButtonOf(Upgrade upgrade) {
   return "buy_button";
 }
 
-double FirstBallRate(const std::string& kind, const IncomeModel& model) {
-  const auto found = Constants::BALL_VALUES.find(kind);
-  if (found == Constants::BALL_VALUES.end()) return 0.0;
-  const BallValue& values = found->second;
-  const double power = static_cast<double>(values.initialPower) * model.powerFactor;
-  return static_cast<double>(values.initialSpeed) * std::min(power, model.hitCap);
-}
-
 }  // namespace
-
-int ChoosePerk(const std::vector<std::string>& offeredCodes) {
-  if (offeredCodes.size() < 2) return 0;
-  return PerkRank(offeredCodes[1]) < PerkRank(offeredCodes[0]) ? 1 : 0;
-}
-
-int ChooseKind(const std::vector<std::string>& offeredKinds, const IncomeModel& model) {
-  int best = -1;
-  double bestRate = -1.0;
-  for (std::size_t i = 0; i < offeredKinds.size(); ++i) {
-    const double rate = FirstBallRate(offeredKinds[i], model);
-    if (rate > bestRate) {
-      best = static_cast<int>(i);
-      bestRate = rate;
-    }
-  }
-  return best;
-}
 
 Bot& AddBot(platform::Scene& scene) { return scene.CreateObject("bot").AddComponent<Bot>(); }
 
@@ -449,21 +405,8 @@ void Bot::Prestige() {
 }
 
 std::optional<std::string> Bot::NextPrestigePerk() const {
-  const PrestigeManager* prestige = PrestigeManager::current;
-  if (prestige == nullptr) return std::nullopt;
-  std::optional<std::string> chosen;
-  std::int64_t cheapest = std::numeric_limits<std::int64_t>::max();
-  for (std::string_view code : kPrestigePerkPreference) {
-    const auto found = prestige->perks.find(std::string(code));
-    if (found == prestige->perks.end()) continue;
-    const std::int64_t cost = found->second.currentCost;
-    if (cost < cheapest) {
-      cheapest = cost;
-      chosen = std::string(code);
-    }
-  }
-  if (!chosen || cheapest > GameState::current->prestigePoints) return std::nullopt;
-  return chosen;
+  if (PrestigeManager::current == nullptr) return std::nullopt;
+  return ChoosePrestigePerk(PrestigeManager::current->perks, GameState::current->prestigePoints);
 }
 
 void Bot::BuyPrestigePerks() {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/UpgradeChoice.h"
+#include "app/BotChoices.h"
 #include "platform/Component.h"
 
 namespace platform {
@@ -129,11 +129,3 @@ class Bot : public platform::Component {
 
 /// Puts a bot into a built game scene, on a top-level object named "bot".
 Bot& AddBot(platform::Scene& scene);
-
-/// Which of the offered perks the bot claims, by code: 0 or 1. Income first (speed and power
-/// act on every ball at once), then the price cuts, then the rest.
-int ChoosePerk(const std::vector<std::string>& offeredCodes);
-
-/// Which kind the bot takes from an unlock offer: the one whose first ball earns most in the
-/// income model (ties: the first offered). -1 for an empty offer.
-int ChooseKind(const std::vector<std::string>& offeredKinds, const IncomeModel& model);

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/Bot.h"
-#include "app/UpgradeChoice.h"
+#include "app/BotChoices.h"
 #include "core/Constants.h"
+#include "progression/PrestigePerk.h"
 
 namespace {
 
@@ -118,6 +119,39 @@ TEST(KindChoiceTest, TakesTheFirstBallThatEarnsMostOnTheseBlocks) {
       {{}, kNoCap, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseKind(c.offered, {.hitCap = c.hitCap}), c.chosen) << c.hitCap;
+}
+
+TEST(PrestigePerkChoiceTest, BuysTheCheapestInOrderAndNeverTheOfflineCap) {
+  // The table's order and starting price; `levels` says how many of each were bought (cost 8 + 5
+  // per level), in the table's order.
+  const std::vector<std::string> codes{"ball_speed", "ball_power", "ball_speed_cost",  "ball_power_cost",
+                                       "ball_cost",  "max_balls",  "level_completion", "max_idle_time"};
+  auto perks = [&](const std::vector<int>& levels) {
+    OrderedMap<std::string, PrestigePerk> table;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      PrestigePerk perk;
+      perk.code = codes[i];
+      perk.level = levels[i];
+      perk.currentCost = 8 + 5 * levels[i];
+      table.insert(codes[i], perk);
+    }
+    return table;
+  };
+  struct Case {
+    std::vector<int> levels;
+    int points;
+    std::optional<std::string> chosen;
+  };
+  const std::vector<Case> cases{
+      {{0, 0, 0, 0, 0, 0, 0, 0}, 12, "ball_speed"},       {{1, 0, 0, 0, 0, 0, 0, 0}, 12, "ball_power"},
+      {{1, 1, 0, 0, 0, 0, 0, 0}, 12, "level_completion"},  // before the price cuts
+      {{1, 1, 0, 0, 0, 0, 1, 0}, 12, "ball_cost"},        {{1, 1, 1, 1, 1, 0, 1, 0}, 12, "max_balls"},
+      {{1, 1, 1, 1, 1, 1, 1, 0}, 20, "ball_speed"},  // the offline cap at 8 is never bought
+      {{1, 1, 1, 1, 1, 1, 1, 0}, 12, std::nullopt},       {{0, 0, 0, 0, 0, 0, 0, 0}, 7, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChoosePrestigePerk(perks(c.levels), c.points), c.chosen) << c.points << " points";
+  }
 }
 
 }  // namespace

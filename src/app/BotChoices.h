@@ -9,6 +9,11 @@
 #include "core/BallInfo.h"
 #include "core/OrderedMap.h"
 
+struct PrestigePerk;
+
+// The bot's decision rules, apart from the scene so that each is a plain function of what the
+// player can see: which upgrade, which perk, which kind and which prestige perk.
+
 /// The three purchases a shop row offers for its kind, in the order the row shows them.
 enum class Upgrade : std::uint8_t { Ball, Speed, Power };
 
@@ -50,3 +55,16 @@ std::vector<UpgradeOption> UpgradeOptions(const OrderedMap<std::string, BallInfo
 /// The option with the best gain per dollar, affordable or not (a player saves for it rather than
 /// spend on a worse one); ties go to the earlier option. None when no option gains anything.
 std::optional<UpgradeOption> BestUpgrade(const std::vector<UpgradeOption>& options);
+
+/// Which of the offered perks the bot claims, by code: 0 or 1. Income first (speed and power
+/// act on every ball at once), then the price cuts, then the rest.
+int ChoosePerk(const std::vector<std::string>& offeredCodes);
+
+/// Which kind the bot takes from an unlock offer: the one whose first ball earns most in the
+/// income model (ties: the first offered). -1 for an empty offer.
+int ChooseKind(const std::vector<std::string>& offeredKinds, const IncomeModel& model);
+
+/// The prestige perk the bot buys next with `points`: the cheapest, at equal prices speed, power,
+/// the completion bonus, the three price cuts, then more balls; never the offline cap (the bot
+/// plays without leaving). None when the cheapest costs more than the points.
+std::optional<std::string> ChoosePrestigePerk(const OrderedMap<std::string, PrestigePerk>& perks, int points);
