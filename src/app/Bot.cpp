@@ -124,7 +124,13 @@ void Bot::RunNextStep() {
                                         errand.what, GameSeconds(), lastFailure_, kRetrySeconds));
   }
   const std::int64_t retry = GetTime().fixedStepCount() + static_cast<std::int64_t>(kRetrySeconds) * kStepsPerDecision;
-  retryAfterStep_.emplace_back(errand.what, retry);
+  const auto known = std::find_if(retryAfterStep_.begin(), retryAfterStep_.end(),
+                                  [&](const auto& entry) { return entry.first == errand.what; });
+  if (known != retryAfterStep_.end()) {
+    known->second = retry;
+  } else {
+    retryAfterStep_.emplace_back(errand.what, retry);
+  }
   errands_.pop_front();
   if (AnythingOpen()) errands_.push_front({"close", {CloseEverything()}});
 }
@@ -379,6 +385,7 @@ void Bot::BuyUpgrades() {
 
                    const std::int64_t money = state.money;
                    const BallInfo* before = state.FindBall(option->kind);
+                   if (before == nullptr) return StepResult::Failed;
                    const BallInfo was = *before;
                    if (!Press(ButtonOf(option->upgrade), "ball_row_" + option->kind)) return StepResult::Failed;
                    const BallInfo* after = state.FindBall(option->kind);

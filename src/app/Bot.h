@@ -115,6 +115,7 @@ class Bot : public platform::Component {
   std::deque<Errand> errands_;
   std::string lastFailure_;  ///< what the last press that did not take was, for the log
   std::int64_t nextDecisionStep_ = 0;
+  /// The step before which an errand that stopped is not tried again, one entry per errand.
   std::vector<std::pair<std::string, std::int64_t>> retryAfterStep_;
 
   // What the milestones compare with.
