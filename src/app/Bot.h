@@ -42,7 +42,8 @@ class Bot : public platform::Component {
   /// seconds of income: an unlock brings cheap upgrades that the income model cannot see.
   static constexpr double kSaveForUnlockSeconds = 120.0;
 
-  /// What the bot has done in this run.
+  /// What the bot did in this run: the purchases it pressed for, and the unlocks, perks,
+  /// pictures, gems and prestiges the game state shows since the bot started.
   struct Tally {
     int ballsBought = 0;
     int speedsBought = 0;
