@@ -123,6 +123,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   AddChecked<std::uint64_t>(app, "--seed", "SEED", "Random seed, for a repeatable run (0 to 18446744073709551615)",
                             "must be a whole number from 0 to 18446744073709551615, in decimal digits", ParseSeed,
                             [&options](std::uint64_t value) { options.seed = value; });
+  app.add_flag("--bot", options.bot,
+               "Let the computer play: it presses the buttons a player would (headless or in the window)");
   app.add_flag("--quiet", options.quiet, "Nothing on standard error");
   app.add_flag("--verbose", options.verbose, "The full log on standard error, every diagnostic included");
 

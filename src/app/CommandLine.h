@@ -20,6 +20,7 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;      ///< random seed; none: from the clock
   bool quiet = false;                     ///< nothing on stderr
   bool verbose = false;                   ///< the full log on stderr, not only the player's lines
+  bool bot = false;                       ///< the computer plays (headless or in the window)
 };
 
 /// Parses the arguments. Returns the options, or an exit code when the program should stop at

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/Bot.h"
 #include "app/GameScene.h"
 #include "app/PlatformBundle.h"
 #include "core/GameState.h"
@@ -19,6 +20,7 @@ constexpr platform::Screen kHeadlessScreen{1125, 2436};
 int RunHeadless(const CommandLine& options, PlatformBundle& bundle) {
   platform::Scene scene(bundle.platform(), kHeadlessScreen);
   BuildGameScene(scene);
+  if (options.bot) AddBot(scene);
   return PlayHeadless(scene, options, bundle.resources(), bundle.log());
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/GameScene.h"
 #include "app/Headless.h"
@@ -27,6 +28,7 @@ int RunWindowed(const CommandLine& options) {
   PlatformBundle bundle(options, PlatformBundle::Mode::Window, ExecutableDir());
   platform::Scene scene(bundle.platform(), window.ViewportScreen());
   BuildGameScene(scene);
+  if (options.bot) AddBot(scene);
   const int code = window.Run(scene);
   if (!options.screenshot.empty()) {
     const platform::Screen screen = scene.screen();

@@ -254,6 +254,7 @@ std::int64_t GameState::GetLevelBonus(std::int64_t levelValue) const {
 
 void GameState::FinishLevel(std::int64_t levelValue) {
   level += 1;
+  levelsCompleted += 1;
   SetText(levelText, std::to_string(level));
   if (levelSlider != nullptr) levelSlider->value = static_cast<float>(level - previousPerkLevel);
   brokenBlocks = {};

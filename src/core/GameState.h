@@ -66,6 +66,8 @@ class GameState : public Singleton<GameState> {
   int prestigeLevel = 0;
   int prestigePoints = 0;
   std::int32_t wentOffline = 0;  ///< Unix time of the last save; 0 when never saved
+  /// Levels finished since the game started, across prestiges; not saved (a run's own count).
+  int levelsCompleted = 0;
 
   /// A new game: the values the save, when there is one, then overwrites.
   GameState();

@@ -16,8 +16,12 @@ std::int64_t PrestigePerkLevels() {
 }  // namespace
 
 std::string GameState::SummaryJson(double seconds) const {
+  nlohmann::json kinds = nlohmann::json::array();
+  for (const auto& entry : ballState) kinds.push_back(entry.first);
   const nlohmann::json summary{
       {"level", level},
+      {"kinds", kinds},
+      {"levelsCompleted", levelsCompleted},
       {"money", money},
       {"gems", gems},
       {"ownedBalls", ownedBalls},

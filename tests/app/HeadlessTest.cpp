@@ -86,18 +86,23 @@ int RunGame(const fs::path& run, const std::string& flags) {
 }
 
 TEST_F(HeadlessTest, TwoRunsWithTheSameFlagsGiveTheSameSummaryAndTheSameScreenshotToTheByte) {
-  const std::string flags = "--quiet --seconds 120 --seed 3 --start-time 1800000000 --screenshot ";
-  for (const char* run : {"one", "two"}) {
-    ASSERT_EQ(RunGame(folder / run, flags + "'" + (folder / run / "shot.png").string() + "'"), 0) << run;
-  }
+  // The bot decides on game time alone, so a run it plays repeats as exactly as one left alone.
+  for (const std::string player : {"", "--bot "}) {
+    const std::string flags = player + "--quiet --seconds 120 --seed 3 --start-time 1800000000 --screenshot ";
+    const std::string label = player.empty() ? "alone" : "bot";
+    const fs::path one = folder / (label + "-one"), two = folder / (label + "-two");
+    for (const fs::path& run : {one, two}) {
+      ASSERT_EQ(RunGame(run, flags + "'" + (run / "shot.png").string() + "'"), 0) << run;
+    }
 
-  const std::string summary = ReadFile(folder / "one" / "out.txt");
-  EXPECT_NE(summary.find("\"seconds\":120.0"), std::string::npos) << summary;
-  EXPECT_EQ(ReadFile(folder / "two" / "out.txt"), summary);
-  const std::string shot = ReadFile(folder / "one" / "shot.png");
-  EXPECT_GT(shot.size(), 1000u);
-  EXPECT_TRUE(ReadFile(folder / "two" / "shot.png") == shot) << "the screenshots differ";
-  EXPECT_EQ(ReadFile(folder / "one" / "err.txt"), "") << "--quiet prints nothing";
+    const std::string summary = ReadFile(one / "out.txt");
+    EXPECT_NE(summary.find("\"seconds\":120.0"), std::string::npos) << summary;
+    EXPECT_EQ(ReadFile(two / "out.txt"), summary) << player;
+    const std::string shot = ReadFile(one / "shot.png");
+    EXPECT_GT(shot.size(), 1000u);
+    EXPECT_TRUE(ReadFile(two / "shot.png") == shot) << "the screenshots differ " << player;
+    EXPECT_EQ(ReadFile(one / "err.txt"), "") << "--quiet prints nothing";
+  }
 }
 
 TEST_F(HeadlessTest, TheTerminalShowsThePlayersLinesAndTheLogBesideTheSaveHasEverything) {

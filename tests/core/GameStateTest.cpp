@@ -142,6 +142,7 @@ TEST_F(GameStateTest, FinishingALevelPaysAFifthOfItsValueAndAnnouncesIt) {
   EXPECT_EQ(state->money, 200) << "the bonus is a fixed amount";
   EXPECT_EQ(state->totalEarned, 400) << "but it counts toward prestige multiplied";
   EXPECT_EQ(state->level, 2);
+  EXPECT_EQ(state->levelsCompleted, 1);
   EXPECT_EQ(state->levelText->text, "2");
   EXPECT_FLOAT_EQ(state->levelSlider->value, 2.0f);
   EXPECT_FLOAT_EQ(state->levelSlider->maxValue, 10.0f);
@@ -206,6 +207,7 @@ TEST_F(GameStateTest, APrestigeRebuildsTheWorldButKeepsWhatOutlivesIt) {
   state->maxIdleTime = 20000;
   state->wentOffline = 1234;
   state->brokenBlocks = {{1, 1}};
+  state->levelsCompleted = 25;
   state->ballState.at("basic").Buy();
   state->ballState.insert("sniper",
                           BallInfo::FromTables(1, Constants::BASE_PRICES[1], Constants::BALL_VALUES.at("sniper")));
@@ -234,6 +236,7 @@ TEST_F(GameStateTest, APrestigeRebuildsTheWorldButKeepsWhatOutlivesIt) {
   EXPECT_EQ(state->prestigePoints, 15);
   EXPECT_EQ(state->unlockedLevels, 14);
   EXPECT_EQ(state->maxIdleTime, 20000);
+  EXPECT_EQ(state->levelsCompleted, 25) << "the run's count goes on across prestiges";
   EXPECT_EQ(state->wentOffline, 1234);
 
   EXPECT_EQ(state->moneyText->text, "$0");
@@ -260,13 +263,28 @@ TEST_F(GameStateTest, TheSummaryIsOneJsonObjectOfTheHeadlineFigures) {
   state->prestigePoints = 11;
   state->unlockedLevels = 11;
   state->perkIndex = 2;
+  state->levelsCompleted = 30;
+  // Roster order, not the order of the names: the JSON library would sort an object's keys.
+  for (const char* kind : {"wrecking", "scatter"}) {
+    state->ballState.insert(kind, BallInfo::FromTables(1, Constants::BASE_PRICES[1], Constants::BALL_VALUES.at(kind)));
+  }
 
   const nlohmann::json summary = nlohmann::json::parse(state->SummaryJson(90.5));
   const nlohmann::json expected{
-      {"level", 12},        {"money", 9000000000},       {"gems", 7},
-      {"ownedBalls", 4},    {"totalEarned", 9100000000}, {"moneyPerSec", 2.5},
-      {"prestigeLevel", 1}, {"prestigePoints", 11},      {"unlockedLevels", 11},
-      {"perksClaimed", 2}, {"prestigePerkLevels", 0}, {"seconds", 90.5},
+      {"level", 12},
+      {"money", 9000000000},
+      {"gems", 7},
+      {"ownedBalls", 4},
+      {"totalEarned", 9100000000},
+      {"moneyPerSec", 2.5},
+      {"prestigeLevel", 1},
+      {"prestigePoints", 11},
+      {"unlockedLevels", 11},
+      {"perksClaimed", 2},
+      {"prestigePerkLevels", 0},
+      {"kinds", {"basic", "wrecking", "scatter"}},
+      {"levelsCompleted", 30},
+      {"seconds", 90.5},
   };
   EXPECT_EQ(summary, expected);
 }

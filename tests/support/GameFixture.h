@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/GameScene.h"
@@ -20,6 +22,7 @@
 #include "platform/Scene.h"
 #include "platform/UrlOpener.h"
 #include "platform/ViewMapping.h"
+#include "platform/WidgetPress.h"
 #include "platform/Widgets.h"
 
 /// The real game scene, built headless with a simulated clock, a fixed random seed, silent audio
@@ -73,8 +76,9 @@ class GameFixture : public ::testing::Test {
   platform::Vec2 PixelAtWorld(platform::Vec2 worldPoint) const { return Mapping().WorldToScreen(worldPoint); }
   /// The middle of the widget as laid out, in canvas units.
   platform::Vec2 CentreOf(const platform::GameObject& widget) const {
-    const platform::Rect rect = scene->FindComponent<platform::Canvas>()->RectOf(widget);
-    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+    const std::optional<platform::Vec2> centre = platform::WidgetCentre(widget);
+    if (!centre) throw std::runtime_error("not a widget: " + widget.name);
+    return *centre;
   }
   /// Taps the centre of the widget; returns whether the interface took the tap.
   bool Press(const platform::GameObject& widget) { return PressAt(CentreOf(widget)); }
