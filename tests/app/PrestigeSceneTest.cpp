@@ -15,27 +15,11 @@ namespace {
 /// The prestige panel in the real scene, pressed through the pointer as a player presses it.
 class PrestigeSceneTest : public GameFixture {
  protected:
-  /// The named object under `parent`, at any depth, as the bot finds a row's button.
-  platform::GameObject& Under(const std::string& parent, const std::string& name) {
-    platform::GameObject* found = Find(Object(parent), name);
-    if (found == nullptr) throw std::runtime_error("no object named " + name + " under " + parent);
-    return *found;
-  }
   bool Interactable(const platform::GameObject& object) {
     return object.GetComponent<platform::Button>()->interactable;
   }
   /// A world that has earned the first prestige's threshold, as broken blocks pay it.
   void EarnTheFirstThreshold() { GameEvents::current->ChangeMoney(10'000'000, true); }
-
- private:
-  static platform::GameObject* Find(platform::GameObject& parent, const std::string& name) {
-    for (platform::GameObject* child : parent.Children()) {
-      if (child->IsDestroyed()) continue;
-      if (child->name == name) return child;
-      if (platform::GameObject* deeper = Find(*child, name)) return deeper;
-    }
-    return nullptr;
-  }
 };
 
 TEST_F(PrestigeSceneTest, ThePrestigeButtonOpensThePanelWithTheRequirementAndTheEightPerks) {

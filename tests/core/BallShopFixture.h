@@ -23,15 +23,6 @@ class BallShopFixture : public GameFixture {
 
   void Give(std::int64_t money) { GameEvents::current->ChangeMoney(money, false); }
 
-  /// The named descendant of the named object; destroyed objects (the rows of a past render) are
-  /// passed over.
-  platform::GameObject& Under(const std::string& parent, const std::string& name) {
-    if (platform::GameObject* found = FindUnder(Object(parent), name)) return *found;
-    throw std::runtime_error("no " + name + " under " + parent);
-  }
-  bool HasUnder(const std::string& parent, const std::string& name) {
-    return FindUnder(Object(parent), name) != nullptr;
-  }
   std::string TextUnder(const std::string& parent, const std::string& name) {
     return Under(parent, name).GetComponent<platform::Text>()->text;
   }
@@ -60,15 +51,5 @@ class BallShopFixture : public GameFixture {
       if (!child->IsDestroyed()) names.push_back(child->name);
     }
     return names;
-  }
-
- private:
-  static platform::GameObject* FindUnder(platform::GameObject& parent, const std::string& name) {
-    for (platform::GameObject* child : parent.Children()) {
-      if (child->IsDestroyed()) continue;
-      if (child->name == name) return child;
-      if (platform::GameObject* found = FindUnder(*child, name)) return found;
-    }
-    return nullptr;
   }
 };

@@ -71,6 +71,16 @@ class GameFixture : public ::testing::Test {
     throw std::runtime_error("no object named " + name);
   }
   bool Shown(const std::string& name) { return Object(name).ActiveInHierarchy(); }
+  /// The object named `name` anywhere under the first object named `parent` (a row's button),
+  /// found as the bot finds it; objects waiting for destruction (a past render's rows) are passed
+  /// over.
+  platform::GameObject& Under(const std::string& parent, const std::string& name) {
+    if (platform::GameObject* found = platform::FindWidget(*scene, name, &Object(parent))) return *found;
+    throw std::runtime_error("no " + name + " under " + parent);
+  }
+  bool HasUnder(const std::string& parent, const std::string& name) {
+    return platform::FindWidget(*scene, name, &Object(parent)) != nullptr;
+  }
   /// The screen pixel under a canvas point (1125 units wide, y down) or a world point.
   platform::Vec2 PixelAt(platform::Vec2 canvasPoint) const { return Mapping().CanvasToScreen(canvasPoint); }
   platform::Vec2 PixelAtWorld(platform::Vec2 worldPoint) const { return Mapping().WorldToScreen(worldPoint); }
