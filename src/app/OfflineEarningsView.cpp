@@ -12,7 +12,7 @@ using platform::RectTransform;
 using platform::TextAlign;
 
 constexpr float kCardWidth = 900.0f;
-constexpr float kCardHeight = 960.0f;
+constexpr float kCardHeight = 984.0f;
 constexpr float kInset = 60.0f;
 constexpr float kInner = kCardWidth - 2 * kInset;
 constexpr float kAmountHeight = 140.0f;
