@@ -13,6 +13,7 @@
 //   docs/screens/prestige.png        the prestige panel once the world has earned enough
 //   docs/screens/prestige_modal.png  the question before the world is reset
 //   docs/screens/prestige_after.png  the panel after the prestige, the new points to spend
+//   docs/screens/offline.png    the offline earnings on return from five hours in the background
 // Each screen is opened by pressing its button through the canvas, as a player's click would.
 // The frames are as large as the window the game opens on a 1080-pixel display, so they show what
 // a player reads at the default size. The seed and the simulated clock are fixed: a re-run gives
@@ -78,15 +79,21 @@ class Photographer {
     return canvas->Click({rect.x + rect.width / 2, rect.y + rect.height / 2});
   }
 
-  bool Shoot(const std::string& name) {
+  bool Shoot(const std::string& name, int width = kShotWidth, int height = kShotHeight) {
     const fs::path path = folder_ / (name + ".png");
-    if (!platform::WriteScreenshot(scene_, simulated_.resources, simulated_.log, path.string(), kShotWidth,
-                                   kShotHeight)) {
+    if (!platform::WriteScreenshot(scene_, simulated_.resources, simulated_.log, path.string(), width, height)) {
       std::fprintf(stderr, "take_screens: %s not written (see the log above)\n", path.string().c_str());
       return false;
     }
     std::printf("wrote %s\n", path.string().c_str());
     return true;
+  }
+
+  /// The window minimised for this long and brought back, the clock moved on meanwhile.
+  void AwayFor(double seconds) {
+    scene_.Pause(true);
+    simulated_.clock.Advance(seconds);
+    scene_.Pause(false);
   }
 
   /// The game's warnings, for whoever looks at the pictures.
@@ -216,6 +223,17 @@ int main(int argc, char** argv) {
   ok &= camera.Press("prestige_button");
   scene.RunFor(0.1);
   ok &= camera.Shoot("prestige_after");
+  ok &= camera.Press("prestige_button");
+
+  // A minute into the new world, with income paid as broken blocks pay it, the rate is measured
+  // again; five hours away then hit the cap.
+  scene.RunFor(60.0);
+  if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(30'000, true);
+  scene.RunFor(1.6);  // the toast has faded
+  camera.AwayFor(5 * 3600.0);
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("offline");
+  ok &= camera.Press("offline_collect");
 
   camera.ShowWarnings();
   return ok ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
 #include "app/LevelPickerView.h"
+#include "app/OfflineEarningsView.h"
 #include "app/PerksView.h"
 #include "app/PrestigeView.h"
 #include "app/RequiredComponents.h"
@@ -199,6 +200,7 @@ void BuildGameScene(platform::Scene& scene) {
   };
   menu.settings = &BuildSettings(scene, canvas, managers);
   menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
+  BuildOfflineEarningsPanel(scene, canvas);
   BuildToast(scene);
 
   // The play field between the header and the bar.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/Singleton.h"
 
@@ -11,4 +12,10 @@ class AdManager : public Singleton<AdManager> {
   bool isBonusActive = false;
   /// Unix seconds at which the timed bonus started; -1 while the bonus is permanent.
   std::int32_t bonusStarted = 0;
+
+  // The ad flow fills these in when it is built.
+  /// Shows a rewarded ad for "bonus" or "offline_doubleup".
+  void AdWatch(const std::string& /*reward*/) {}
+  /// Whether an ad is on screen now (its reward may still arrive).
+  bool IsShowingAd() const { return false; }
 };
