@@ -8,6 +8,7 @@
 #include "app/PerksView.h"
 #include "app/PrestigeView.h"
 #include "app/RequiredComponents.h"
+#include "app/RewardsView.h"
 #include "app/WidgetKit.h"
 #include "core/GameEvents.h"
 #include "core/GameState.h"
@@ -183,6 +184,7 @@ void BuildGameScene(platform::Scene& scene) {
   menu.dismissOverlay = &BuildOverlay(scene, canvas, menu);
   const HeaderView header = BuildHeader(scene, canvas, *managers.gameState, menu);
   const BottomBar bar = BuildBottomBar(scene, canvas, menu);
+  BuildRewardsStrip(scene, canvas, kBarHeight);
   menu.boostsPanel = &BuildBoostsPanel(scene, canvas, kBarHeight);
   const BallShopView ballShop = BuildBallShop(scene, canvas, kBarHeight);
   menu.ballsPanel = ballShop.panel;
@@ -199,6 +201,7 @@ void BuildGameScene(platform::Scene& scene) {
   };
   menu.settings = &BuildSettings(scene, canvas, managers);
   menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
+  BuildDailyBonus(scene, canvas);
   BuildToast(scene);
 
   // The play field between the header and the bar.
