@@ -19,6 +19,10 @@ using platform::TextAlign;
 constexpr float kStripHeight = 150.0f;
 constexpr float kStripGap = 24.0f;  // between the strip and the bar
 constexpr float kBombWidth = 400.0f;
+// Filled buttons, so that a button the gems do not pay for shows dimmed; on the panel colour the
+// dimming could not be seen.
+constexpr platform::Color kBombColor = platform::Color::Rgba8(196, 72, 60);
+constexpr platform::Color kBoostColor = kit::colors::kBuy;
 
 std::string Gems(int count) { return std::to_string(count) + " gems"; }
 
@@ -33,13 +37,13 @@ void BuildRewardsStrip(platform::Scene& scene, platform::GameObject& canvas, flo
   platform::GameObject& strip = kit::Group(scene, canvas, "rewards_strip", rect);
 
   // The bomb: its name over its price.
-  kit::CaptionedButton bombButton = kit::Button(
-      scene, strip, "bomb_button", RectTransform::At(24, 0, kBombWidth, kStripHeight), "", kit::colors::kPanelRaised);
+  kit::CaptionedButton bombButton =
+      kit::Button(scene, strip, "bomb_button", RectTransform::At(24, 0, kBombWidth, kStripHeight), "", kBombColor);
   platform::GameObject& bombObject = bombButton.image->Owner();
   kit::Label(scene, bombObject, "name", RectTransform::At(0, 14, kBombWidth, 66), "Bomb",
-             {.size = 50, .align = TextAlign::Center, .color = kit::colors::kAccent, .bold = true});
+             {.size = 50, .align = TextAlign::Center, .bold = true});
   kit::Label(scene, bombObject, "price", RectTransform::At(0, 80, kBombWidth, 54), Gems(Constants::BOMB_COST),
-             {.size = 40, .align = TextAlign::Center, .color = kit::colors::kGem});
+             {.size = 40, .align = TextAlign::Center});
   auto& bomb = bombObject.AddComponent<Bomb>();
   bomb.button = bombButton.button;
   bombButton.button->AddListener([&bomb] { bomb.Boom(); });
@@ -47,14 +51,13 @@ void BuildRewardsStrip(platform::Scene& scene, platform::GameObject& canvas, flo
   // The income boost: its name and price over its countdown.
   const float boostLeft = 24 + kBombWidth + 24;
   const float boostWidth = 1125 - 24 - boostLeft;
-  kit::CaptionedButton boostButton =
-      kit::Button(scene, strip, "income_boost_button", RectTransform::At(boostLeft, 0, boostWidth, kStripHeight), "",
-                  kit::colors::kPanelRaised);
+  kit::CaptionedButton boostButton = kit::Button(
+      scene, strip, "income_boost_button", RectTransform::At(boostLeft, 0, boostWidth, kStripHeight), "", kBoostColor);
   platform::GameObject& boostObject = boostButton.image->Owner();
   kit::Label(scene, boostObject, "name", RectTransform::At(28, 14, boostWidth - 56, 66), "Income x3",
-             {.size = 50, .color = kit::colors::kMoney, .bold = true});
+             {.size = 50, .bold = true});
   kit::Label(scene, boostObject, "price", RectTransform::At(28, 80, boostWidth - 56, 54),
-             Gems(Constants::INCOME_BOOST_COST), {.size = 40, .color = kit::colors::kGem});
+             Gems(Constants::INCOME_BOOST_COST), {.size = 40});
   platform::Text& status =
       kit::Label(scene, boostObject, "income_boost_status", RectTransform::At(boostWidth - 28 - 300, 40, 300, 70),
                  "Inactive", {.size = 48, .align = TextAlign::Right, .bold = true});
