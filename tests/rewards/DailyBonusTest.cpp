@@ -5,6 +5,7 @@
 
 #include "rewards/DailyBonus.h"
 #include "rewards/RewardsFixture.h"
+#include "ui/MenuHandler.h"
 
 namespace {
 
@@ -42,6 +43,20 @@ TEST_F(DailyBonusTest, AFirstStartOffersTheBonusAboveEverythingAndTheClaimPaysOn
   EXPECT_EQ(State().gems, 10);
   EXPECT_TRUE(Press("boosts_button"));
   EXPECT_TRUE(Shown("boosts_panel"));
+}
+
+TEST_F(DailyBonusTest, StaysAboveWhatIsOpenUntilClaimed) {
+  ASSERT_TRUE(Press("settings_button"));
+  ASSERT_TRUE(DueWith(0));
+
+  // Closing everything (a bomb, an ad bonus) leaves the unclaimed bonus up; its claim button takes
+  // the tap over the settings and the dismiss overlay.
+  MenuHandler::current->DismissAll();
+  EXPECT_TRUE(Shown("daily_bonus"));
+  ASSERT_TRUE(Press("settings_button"));
+  EXPECT_FALSE(Shown("settings")) << "the modal keeps the tap";
+  ASSERT_TRUE(Press("daily_bonus_claim_button"));
+  EXPECT_EQ(State().gems, 10);
 }
 
 TEST_F(DailyBonusTest, IsDueOnlyMoreThanADayAfterTheLastClaim) {
