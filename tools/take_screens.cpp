@@ -1,6 +1,8 @@
 // Plays the real game headless for a little while and photographs each of its screens for the
 // documentation:
-//   docs/screens/field.png      the field a minute into a new game
+//   docs/screens/daily_bonus.png  the daily bonus offered at the first start
+//   docs/screens/field.png      the field a few minutes into a new game, the bonus claimed
+//   docs/screens/income_boost.png  the income boost running, bought with the bonus's gems
 //   docs/screens/boosts.png     the boosts panel, opened with its bar button
 //   docs/screens/settings.png   the settings, opened with the gear in the header
 //   docs/screens/levels.png     the level picker, one picture unlocked with gems from its button
@@ -143,7 +145,15 @@ int main(int argc, char** argv) {
     std::printf("after %.0f s: level %d, money %lld\n", kPlaySeconds, GameState::current->level,
                 static_cast<long long>(GameState::current->money));
   }
+  // The daily bonus waits over the field since the start; its claim pays the gems that light the
+  // bomb and the income boost.
+  ok &= camera.Shoot("daily_bonus");
+  ok &= camera.Press("daily_bonus_claim_button");
+  scene.RunFor(0.1);
   ok &= camera.Shoot("field");
+  ok &= camera.Press("income_boost_button");
+  scene.RunFor(5.0);
+  ok &= camera.Shoot("income_boost");
 
   // Each panel opens from its button and closes from its own close button or the dimmed field.
   ok &= camera.Press("boosts_button");

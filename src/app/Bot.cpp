@@ -94,6 +94,7 @@ void Bot::OnApplicationQuit() {
 }
 
 void Bot::Decide() {
+  ClaimDailyBonus();
   TapGems();
   ClaimPerk();
   UnlockKind();
@@ -253,6 +254,11 @@ Bot::Step Bot::CloseEverything() {
 
 // ---------------------------------------------------------------------------------------------
 // The errands
+
+void Bot::ClaimDailyBonus() {
+  // The modal keeps every other press off the game until the bonus is claimed.
+  if (Shown("daily_bonus")) Queue("daily bonus", {PressStep("daily_bonus_claim_button", "daily_bonus")});
+}
 
 void Bot::TapGems() {
   if (AnythingOpen() || GetScene().FindWithTag("gem") == nullptr) return;

@@ -85,6 +85,7 @@ class Bot : public platform::Component {
   double GameSeconds() const;
 
   // The errands.
+  void ClaimDailyBonus();
   void TapGems();
   void ClaimPerk();
   void UnlockKind();

@@ -9,6 +9,7 @@
 #include "app/PerksView.h"
 #include "app/PrestigeView.h"
 #include "app/RequiredComponents.h"
+#include "app/RewardsView.h"
 #include "app/WidgetKit.h"
 #include "core/GameEvents.h"
 #include "core/GameState.h"
@@ -184,6 +185,7 @@ void BuildGameScene(platform::Scene& scene) {
   menu.dismissOverlay = &BuildOverlay(scene, canvas, menu);
   const HeaderView header = BuildHeader(scene, canvas, *managers.gameState, menu);
   const BottomBar bar = BuildBottomBar(scene, canvas, menu);
+  BuildRewardsStrip(scene, canvas, kBarHeight);
   menu.boostsPanel = &BuildBoostsPanel(scene, canvas, kBarHeight);
   const BallShopView ballShop = BuildBallShop(scene, canvas, kBarHeight);
   menu.ballsPanel = ballShop.panel;
@@ -200,6 +202,8 @@ void BuildGameScene(platform::Scene& scene) {
   };
   menu.settings = &BuildSettings(scene, canvas, managers);
   menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
+  BuildDailyBonus(scene, canvas);
+  // Above the daily bonus: a player back after a while collects what was earned first.
   BuildOfflineEarningsPanel(scene, canvas);
   BuildToast(scene);
 

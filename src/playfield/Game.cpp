@@ -184,6 +184,7 @@ void Game::EndLevel() {
 
 platform::Routine Game::DelayedNextLevel() {
   co_await platform::WaitSeconds{kBlowUpPause};
+  changingLevel_ = false;
   NextLevel();
 }
 
@@ -194,6 +195,8 @@ void Game::BlockDestroyed(std::int32_t value) {
 }
 
 void Game::BlowUpLevel() {
+  if (changingLevel_) return;
+  changingLevel_ = true;
   for (Block* block : GetScene().FindComponents<Block>()) {
     if (block->destroyed) continue;
     const std::int32_t value = block->DestoryBlock(false);

@@ -63,7 +63,10 @@ class Game : public Singleton<Game> {
   /// A block destroyed by damage pays its value as income; the last one ends the level.
   void BlockDestroyed(std::int32_t value);
   /// The bomb: every block breaks at once and pays plainly; the next level follows 0.8 s later.
+  /// A call during that pause does nothing: a second level change would skip a level.
   void BlowUpLevel();
+  /// Whether the field is in the pause between a bomb and the next level.
+  bool IsChangingLevel() const { return changingLevel_; }
   void AddBall(const std::string& kind);
   void RemoveBall(const std::string& kind);
   void DestroyObjects();
@@ -109,4 +112,5 @@ class Game : public Singleton<Game> {
   static std::vector<std::vector<std::string>> StandInPixels();
 
   Subscription ballsSubscription_;
+  bool changingLevel_ = false;  ///< set by `BlowUpLevel` until its next level starts
 };

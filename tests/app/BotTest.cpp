@@ -55,7 +55,8 @@ TEST_F(BotTest, AQuarterOfAnHourOfPlayBuysBallsAndUpgradesAndFinishesLevels) {
 TEST_F(BotTest, TapsAGemItSeesOnTheField) {
   for (platform::GameObject* gem : scene->FindAllWithTag("gem")) scene->Destroy(*gem);
   Frames(1);
-  scene->FindComponent<Grid>()->GemAtPos(3, 2);
+  // Row 8 lies above the rewards strip, which covers the lowest rows (where no picture reaches).
+  scene->FindComponent<Grid>()->GemAtPos(3, 8);
   ASSERT_NE(scene->FindWithTag("gem"), nullptr);
 
   Seconds(1.5);

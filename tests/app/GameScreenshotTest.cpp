@@ -268,12 +268,14 @@ TEST_F(GameScreenshotTest, TheLevelBonusMessageReadsOverThePictureOnASolidBox) {
 }
 
 TEST_F(GameScreenshotTest, AGemStandsOnACorner) {
-  // A gem on an empty cell near the bottom, well away from the ball.
+  // A gem on an empty cell in the lower half, well away from the ball; row 8 lies above the
+  // rewards strip, which covers the lowest rows.
+  constexpr int kRow = 8;
   Grid& grid = *scene->FindComponent<Grid>();
   int column = 2;
-  while (BallOrGemNear(CellCentre(column, 2), 2 * Game::current->blockUnit)) column += 3;
+  while (BallOrGemNear(CellCentre(column, kRow), 2 * Game::current->blockUnit)) column += 3;
   ASSERT_LT(column, 14);
-  grid.GemAtPos(column, 2);
+  grid.GemAtPos(column, kRow);
   const Shot shot = Take();
   ASSERT_TRUE(shot.Loaded());
 
@@ -281,7 +283,7 @@ TEST_F(GameScreenshotTest, AGemStandsOnACorner) {
   // covered and the point 0.38 cells out along an axis not; turned onto a corner, the other way
   // round.
   const float unit = Game::current->blockUnit;
-  const platform::Vec2 centre = CellCentre(column, 2);
+  const platform::Vec2 centre = CellCentre(column, kRow);
   const Rgb field = Bytes(platform::SdlRenderer::kBackground);
   const auto shows = [&](float dx, float dy) {
     const SDL_Point at = PixelOf({centre.x + dx * unit, centre.y + dy * unit});

@@ -24,6 +24,7 @@
 #include "platform/ViewMapping.h"
 #include "platform/WidgetPress.h"
 #include "platform/Widgets.h"
+#include "rewards/DailyBonus.h"
 
 /// The real game scene, built headless with a simulated clock, a fixed random seed, silent audio
 /// and a captured log, driven the way a player drives it: press the button named "…", tap a block,
@@ -41,6 +42,9 @@ class GameFixture : public ::testing::Test {
   platform::LoggingUrlOpener& links = simulated.links;
   platform::Platform& platform = simulated.platform;
   std::unique_ptr<platform::Scene> scene;
+  /// Whether a new game offers the daily bonus at start-up, as a first start does. Off by default,
+  /// as for a save holding a claim made today: the modal would keep every tap off the game.
+  bool offerDailyBonus = false;
 
   void SetUp() override {
     log.StartCapture();
@@ -54,6 +58,7 @@ class GameFixture : public ::testing::Test {
     simulated.random.Seed(kSeed);
     scene = std::make_unique<platform::Scene>(platform, platform::Screen{1125, 2436});
     BuildGameScene(*scene);
+    if (!offerDailyBonus && DailyBonus::current != nullptr) DailyBonus::current->dailyBonusClaimed = Epoch::Current();
     Frames(1);
   }
   void TearDown() override { scene.reset(); }
