@@ -97,16 +97,18 @@ TEST_F(NotificationFileTest, WhatFellDueWhileTheGameWasClosedIsDroppedNotShown) 
 TEST_F(NotificationFileTest, DamagedFilesAreMovedAsideWithTheirBytesAndTheGameGoesOn) {
   const std::vector<std::string> damagedFiles = {"{ not json", "[1, 2]", "{}", R"({"notifications": 5})",
                                                  std::string("\0\xff", 2)};
-  for (const std::string& damaged : damagedFiles) {
+  for (std::size_t i = 0; i < damagedFiles.size(); ++i) {
+    const std::string& damaged = damagedFiles[i];
     SCOPED_TRACE(platform::Excerpt(damaged, 40));
     log.StartCapture();
-    fs::remove(fs::path(file) += ".damaged");
     WriteAll(file, damaged);
 
     platform::DesktopNotifications notifications(file, &log, nullptr, kNow);
     EXPECT_TRUE(notifications.Pending().empty());
     EXPECT_TRUE(log.Contains("is damaged; it was moved to"));
-    EXPECT_EQ(ReadAll(fs::path(file) += ".damaged"), damaged);
+    // Each damaged copy under a name of its own: the earlier ones are still there.
+    const fs::path aside = fs::path(file) += (i == 0 ? ".damaged" : ".damaged." + std::to_string(i));
+    EXPECT_EQ(ReadAll(aside), damaged);
 
     Register(notifications);
     notifications.Schedule(After(3600, "Your daily bonus is ready"));

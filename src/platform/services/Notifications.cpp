@@ -149,7 +149,7 @@ void DesktopNotifications::Deliver(double nowUtc) {
       Say("notification shown: \"" + Excerpt(entry.title, 80) + "\"");
     } else if (log_ != nullptr) {
       // No desktop notifications here: the reminder still reaches the player at the terminal.
-      log_->Tell("Notification: " + entry.title + " - " + entry.text);
+      log_->Tell("Notification: " + Excerpt(entry.title, 200) + " - " + Excerpt(entry.text, 400));
     }
   }
   Save();
@@ -174,8 +174,13 @@ void DesktopNotifications::Load(double nowUtc) {
   nlohmann::json root = nlohmann::json::parse(contents.str(), nullptr, false);
   if (root.is_discarded() || !root.is_object() || !root.contains("notifications") ||
       !root["notifications"].is_array()) {
+    // A name not yet taken, so that an earlier damaged copy is not replaced.
     std::filesystem::path aside = file_;
     aside += ".damaged";
+    for (int n = 1; std::filesystem::exists(aside, error) && n < 1000; ++n) {
+      aside = file_;
+      aside += ".damaged." + std::to_string(n);
+    }
     std::filesystem::rename(file_, aside, error);
     Complain("The notification file " + file_.string() + " is damaged; " +
              (error ? "it is left as it is" : "it was moved to " + aside.string()) + " and no reminder is pending");
