@@ -21,6 +21,7 @@
 #include "playfield/LevelList.h"
 #include "progression/BoostManager.h"
 #include "progression/PrestigeManager.h"
+#include "services/Services.h"
 #include "ui/MenuHandler.h"
 #include "ui/SoundManager.h"
 #include "ui/SpriteButton.h"
@@ -63,6 +64,9 @@ Managers CreateManagers(platform::Scene& scene) {
   managers.sound->backgroundMusic = source("sounds/music", true);
   managers.sound->clickSound = source("sounds/click", false);
   managers.sound->breakSound = source("sounds/break", false);
+
+  // The outside services and local notifications.
+  scene.CreateObject("services").AddComponent<Services>();
   return managers;
 }
 

@@ -67,6 +67,21 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
   saveStore_ = platform::SaveStore::Open(savePath, log_);
   if (saveStore_ == nullptr) log_.TellWarning("The game cannot be saved: no save file at " + savePath.string());
 
+  // Notifications: in a window, kept beside the save and shown on the desktop when it can; a
+  // headless run keeps them in memory, so it writes nothing that depends on the machine.
+  std::filesystem::path notificationFile;
+  if (mode == Mode::Window) {
+    notifier_ = platform::CommandNotifier::Find();
+    log_.Line(notifier_ ? "desktop notifications through " + notifier_->program().string()
+                        : std::string("no desktop notifications: due reminders are logged"));
+    notificationFile = savePath.parent_path() / (savePath.stem().string() + "-notifications.json");
+  }
+  notifications_ = std::make_unique<platform::DesktopNotifications>(notificationFile, &log_, notifier_.get(),
+                                                                     clock_->UtcSeconds());
+  analytics_ = std::make_unique<platform::LoggingAnalytics>(&log_);
+  push_ = std::make_unique<platform::LocalPushMessaging>();
+  social_ = std::make_unique<platform::SimulatedSocialSdk>(mainThread_, &log_);
+
   platform_.clock = clock_.get();
   platform_.random = random_.get();
   platform_.log = &log_;
@@ -75,6 +90,10 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
   platform_.saveStore = saveStore_.get();
   platform_.mainThread = &mainThread_;
   platform_.urlOpener = urlOpener_.get();
+  platform_.notifications = notifications_.get();
+  platform_.analytics = analytics_.get();
+  platform_.push = push_.get();
+  platform_.social = social_.get();
 }
 
 PlatformBundle::~PlatformBundle() { Epoch::UseClock(nullptr); }

@@ -13,6 +13,8 @@
 #include "platform/Resources.h"
 #include "platform/SaveStore.h"
 #include "platform/UrlOpener.h"
+#include "platform/services/Notifications.h"
+#include "platform/services/OutsideServices.h"
 
 /// The platform pieces a front-end owns for as long as its scene lives, and the bundle of
 /// pointers to them that the scene is given.
@@ -46,5 +48,13 @@ class PlatformBundle {
   std::unique_ptr<platform::SaveStore> saveStore_;
   std::unique_ptr<platform::UrlOpener> urlOpener_;
   platform::MainThreadQueue mainThread_;
+
+  // Notifications and the outside services; after the queue, which the social SDK posts to.
+  std::unique_ptr<platform::CommandNotifier> notifier_;
+  std::unique_ptr<platform::Notifications> notifications_;
+  std::unique_ptr<platform::Analytics> analytics_;
+  std::unique_ptr<platform::PushMessaging> push_;
+  std::unique_ptr<platform::SocialSdk> social_;
+
   platform::Platform platform_;
 };

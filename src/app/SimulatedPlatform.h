@@ -11,6 +11,8 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/UrlOpener.h"
+#include "platform/services/Notifications.h"
+#include "platform/services/OutsideServices.h"
 
 /// A platform bundle with no outside world: a simulated clock on a fixed day, a seeded random,
 /// the source tree's assets, silent audio and links that are only logged. Tests and benchmarks
@@ -25,13 +27,25 @@ struct SimulatedPlatform {
   platform::SilentAudio audio;
   platform::MainThreadQueue mainThread;
   platform::LoggingUrlOpener links{&log};
+
+  // Notifications held in memory (no desktop to show them: a due one is logged), analytics that
+  // log, push messaging that a test feeds, and a social SDK that sets up a frame later.
+  platform::DesktopNotifications notifications{{}, &log, nullptr, kStartTime};
+  platform::LoggingAnalytics analytics{&log};
+  platform::LocalPushMessaging push;
+  platform::SimulatedSocialSdk social{mainThread, &log};
+
   platform::Platform platform{.clock = &clock,
                               .random = &random,
                               .log = &log,
                               .resources = &resources,
                               .audio = &audio,
                               .mainThread = &mainThread,
-                              .urlOpener = &links};
+                              .urlOpener = &links,
+                              .notifications = &notifications,
+                              .analytics = &analytics,
+                              .push = &push,
+                              .social = &social};
 
   explicit SimulatedPlatform(std::uint64_t seed) : random(seed) {
     log.SetEchoToStderr(false);

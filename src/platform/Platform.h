@@ -11,6 +11,12 @@ class Resources;
 class SaveStore;
 class UrlOpener;
 
+// Notifications and the outside services the game reports to.
+class Analytics;
+class Notifications;
+class PushMessaging;
+class SocialSdk;
+
 /// Everything outside the scene that a component may need, handed to the scene in one bundle by
 /// the front-end (or by a test, with fakes). The bundle does not own what it points at; the
 /// front-end keeps each part alive for as long as the scene lives.
@@ -23,6 +29,13 @@ struct Platform {
   SaveStore* saveStore = nullptr;
   MainThreadQueue* mainThread = nullptr;
   UrlOpener* urlOpener = nullptr;
+
+  // Notifications and the outside services the game reports to; any may be null (a bare test
+  // scene), and the services component then leaves that one out.
+  Notifications* notifications = nullptr;
+  Analytics* analytics = nullptr;
+  PushMessaging* push = nullptr;
+  SocialSdk* social = nullptr;
 };
 
 /// The size of the game's screen in pixels: the letterboxed viewport of the window, or the
