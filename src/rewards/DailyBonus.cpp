@@ -7,6 +7,7 @@
 #include "core/GameEvents.h"
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
+#include "services/Services.h"
 
 void DailyBonus::Start() {
   if (gemCount != nullptr) gemCount->text = std::to_string(Constants::DAILY_BONUS_GEMS);
@@ -30,9 +31,12 @@ void DailyBonus::Claim() {
   dailyBonusClaimed = Epoch::Current();
   modal->SetActive(false);
 
-  // The reminder for the next bonus goes through the notifications service, with the title
-  // "Your daily bonus is ready", the text "Claim it NOW!" and `ReminderDelay()`; it is called here
-  // once that service is part of the scene.
+  // The reminder for the next bonus.
+  if (Services::current != nullptr) {
+    const Delay delay = ReminderDelay();
+    Services::current->ScheduleNotificationAndroid("Your daily bonus is ready", "Claim it NOW!", delay.hours,
+                                                   delay.minutes, delay.seconds);
+  }
 }
 
 DailyBonus::Delay DailyBonus::ReminderDelay() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/services/Notifications.h"
 #include "rewards/DailyBonus.h"
 #include "rewards/RewardsFixture.h"
 #include "ui/MenuHandler.h"
@@ -96,11 +97,20 @@ TEST_F(DailyBonusTest, IsCheckedOnlyAtStartUp) {
   EXPECT_FALSE(Shown("daily_bonus")) << "a game left running shows it at its next start";
 }
 
-TEST_F(DailyBonusTest, TheReminderIsDueADayLater) {
+TEST_F(DailyBonusTest, TheClaimSchedulesTheReminderADayLater) {
   const DailyBonus::Delay delay = DailyBonus::ReminderDelay();
   EXPECT_EQ(delay.hours, 24);
   EXPECT_EQ(delay.minutes, 0);
   EXPECT_EQ(delay.seconds, 0);
+
+  offerDailyBonus = true;
+  NewGame();
+  ASSERT_TRUE(Press("daily_bonus_claim_button"));
+  const std::vector<platform::ScheduledNotification> pending = simulated.notifications.Pending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].title, "Your daily bonus is ready");
+  EXPECT_EQ(pending[0].text, "Claim it NOW!");
+  EXPECT_EQ(pending[0].fireUtc, static_cast<std::int64_t>(Now()) + 86400);
 }
 
 }  // namespace
