@@ -8,6 +8,7 @@
 #include "app/PerksView.h"
 #include "app/PrestigeView.h"
 #include "app/RequiredComponents.h"
+#include "app/ShopView.h"
 #include "app/WidgetKit.h"
 #include "core/GameEvents.h"
 #include "core/GameState.h"
@@ -20,6 +21,7 @@
 #include "progression/BoostManager.h"
 #include "progression/PrestigeManager.h"
 #include "ui/MenuHandler.h"
+#include "ui/MenuKeys.h"
 #include "ui/SoundManager.h"
 #include "ui/SpriteButton.h"
 #include "ui/Toast.h"
@@ -49,6 +51,7 @@ Managers CreateManagers(platform::Scene& scene) {
   managers.menu->feedbackAddress = "feedback@pelloquay.example";
   managers.menu->socialPageUrl = "https://social.example/pelloquay";
   managers.menu->discordInviteUrl = "https://discord.example/invite/pelloquay";
+  managers.menu->Owner().AddComponent<MenuKeys>();
 
   platform::GameObject& sound = scene.CreateObject("sound_manager");
   auto source = [&](const char* clip, bool loop) {
@@ -105,10 +108,26 @@ BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, M
   return {&bar};
 }
 
-/// The settings modal: the sound switch and the feedback and community links.
+/// The keys the menus answer to, as the settings list them: the key, then what it does.
+void BuildKeyList(platform::Scene& scene, platform::GameObject& modal, float top) {
+  kit::Label(scene, modal, "keys_title", RectTransform::At(80, top, 740, 60), "Keys",
+             {.size = 44, .color = kit::colors::kMuted, .bold = true});
+  const std::pair<const char*, const char*> keys[] = {
+      {"Esc", "Close the top window"}, {"1", "Balls"}, {"2", "Boosts"}, {"3", "Prestige"}, {"4", "Levels"}};
+  float y = top + 70;
+  for (const auto& [key, meaning] : keys) {
+    platform::GameObject& line = kit::Group(scene, modal, "key_line", RectTransform::At(80, y, 740, 56));
+    kit::Label(scene, line, "key", RectTransform::At(0, 0, 160, 56), key,
+               {.size = 40, .color = kit::colors::kAccent, .bold = true});
+    kit::Label(scene, line, "meaning", RectTransform::At(180, 0, 560, 56), meaning, {.size = 40});
+    y += 56;
+  }
+}
+
+/// The settings modal: the sound switch, the feedback and community links, and the keys.
 platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject& canvas, Managers& managers) {
   platform::Image& box =
-      kit::Box(scene, canvas, "settings", RectTransform::At(112, 700, 900, 900), kit::colors::kPanelRaised, 36.0f);
+      kit::Box(scene, canvas, "settings", RectTransform::At(112, 500, 900, 1400), kit::colors::kPanelRaised, 36.0f);
   platform::GameObject& modal = box.Owner();
   kit::Label(scene, modal, "title", RectTransform::At(0, 40, 900, 90), "Settings",
              {.size = 72, .align = platform::TextAlign::Center, .bold = true});
@@ -127,12 +146,15 @@ platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject
   sound->soundButton = &icon;
 
   MenuHandler* menu = managers.menu;
-  kit::Button(scene, modal, "feedback", RectTransform::At(80, 420, 740, 120), "Send feedback", kit::colors::kBuy)
+  kit::Button(scene, modal, "feedback", RectTransform::At(80, 400, 740, 120), "Send feedback", kit::colors::kBuy)
       .button->AddListener([menu] { menu->FeedBackEmail(); });
-  kit::Button(scene, modal, "community", RectTransform::At(80, 570, 740, 120), "Join the community",
+  kit::Button(scene, modal, "social", RectTransform::At(80, 540, 740, 120), "Follow us", kit::colors::kPanel)
+      .button->AddListener([menu] { menu->OpenSocialPage(); });
+  kit::Button(scene, modal, "community", RectTransform::At(80, 680, 740, 120), "Join the community",
               kit::colors::kPanel)
       .button->AddListener([menu] { menu->OpenDiscord(); });
-  kit::Button(scene, modal, "close", RectTransform::At(250, 740, 400, 110), "Close", kit::colors::kPanel)
+  BuildKeyList(scene, modal, 850);
+  kit::Button(scene, modal, "close", RectTransform::At(250, 1250, 400, 110), "Close", kit::colors::kPanel)
       .button->AddListener([menu] { menu->DismissAll(); });
   modal.SetActive(false);
   return modal;
@@ -199,6 +221,8 @@ void BuildGameScene(platform::Scene& scene) {
   };
   menu.settings = &BuildSettings(scene, canvas, managers);
   menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
+  menu.shop = BuildShop(scene, canvas, menu).modal;
+  BuildShopButton(scene, *header.root, menu);
   BuildToast(scene);
 
   // The play field between the header and the bar.
