@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Rebuilds the screen pictures in docs/screens/ (field, boosts, levels, settings, toast, perks, the
+# Rebuilds the screen pictures in docs/screens/ (field, boosts, levels, settings, shop, toast, perks, the
 # ball shop and prestige): plays the real game headless with a fixed seed and photographs each
 # screen. A re-run gives the same pictures.
 # Extra arguments go to the tool (an output folder instead of docs/screens).

@@ -12,7 +12,7 @@ using platform::RectTransform;
 using platform::TextAlign;
 
 constexpr float kWidth = 1000.0f;
-constexpr float kHeight = 1640.0f;
+constexpr float kHeight = 1560.0f;
 constexpr float kRowHeight = 190.0f;
 // What a price label reads before the store has told us the price.
 constexpr const char* kUnknownPrice = "...";
@@ -54,21 +54,21 @@ ShopView BuildShop(platform::Scene& scene, platform::GameObject& canvas, MenuHan
 
   // The special offer first, on a card of its own.
   platform::GameObject& offer =
-      kit::Box(scene, modal, "special_offer", RectTransform::At(40, 170, kWidth - 80, 380), kit::colors::kPanel, 28.0f)
+      kit::Box(scene, modal, "special_offer", RectTransform::At(40, 170, kWidth - 80, 330), kit::colors::kPanel, 28.0f)
           .Owner();
   kit::Label(scene, offer, "name", RectTransform::At(40, 30, 600, 80), "Special Offer",
              {.size = 58, .color = kit::colors::kAccent, .bold = true});
   kit::Label(scene, offer, "description", RectTransform::At(40, 120, 560, 220),
              "150 gems and a permanent 2x income bonus", {.size = 42, .color = kit::colors::kMuted, .wrap = true});
   kit::CaptionedButton offerButton =
-      PriceButton(scene, offer, "special_offer_button", RectTransform::At(kWidth - 80 - 300, 130, 260, 120));
+      PriceButton(scene, offer, "special_offer_button", RectTransform::At(kWidth - 80 - 300, 105, 260, 120));
   view.specialOfferButton = offerButton.button;
   view.specialOfferPrice = offerButton.caption;
 
   // Then the gem packs, one row each.
   for (std::size_t i = 0; i < std::size(kPacks); ++i) {
     const Pack& pack = kPacks[i];
-    const float y = 590.0f + (kRowHeight + 20.0f) * static_cast<float>(i);
+    const float y = 540.0f + (kRowHeight + 20.0f) * static_cast<float>(i);
     platform::GameObject& row = kit::Box(scene, modal, std::string("gem_pack_") + pack.productId,
                                          RectTransform::At(40, y, kWidth - 80, kRowHeight), kit::colors::kPanel, 28.0f)
                                     .Owner();
@@ -83,7 +83,7 @@ ShopView BuildShop(platform::Scene& scene, platform::GameObject& canvas, MenuHan
   }
 
   // Restoring and closing at the foot.
-  const float footY = kHeight - 170.0f;
+  const float footY = kHeight - 160.0f;
   kit::CaptionedButton restore = kit::Button(scene, modal, "restore_button", RectTransform::At(40, footY, 520, 120),
                                              "Restore purchases", kit::colors::kPanel);
   restore.button->interactable = false;
