@@ -4,6 +4,7 @@
 #include "app/BoostsPanelView.h"
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
+#include "app/KeyListView.h"
 #include "app/LevelPickerView.h"
 #include "app/PerksView.h"
 #include "app/PrestigeView.h"
@@ -106,22 +107,6 @@ BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, M
   menu.prestigeButton = barButton(2, "prestige", "Prestige");
   menu.levelsButton = barButton(3, "levels", "Levels");
   return {&bar};
-}
-
-/// The keys the menus answer to, as the settings list them: the key, then what it does.
-void BuildKeyList(platform::Scene& scene, platform::GameObject& modal, float top) {
-  kit::Label(scene, modal, "keys_title", RectTransform::At(80, top, 740, 60), "Keys",
-             {.size = 44, .color = kit::colors::kMuted, .bold = true});
-  const std::pair<const char*, const char*> keys[] = {
-      {"Esc", "Close the top window"}, {"1", "Balls"}, {"2", "Boosts"}, {"3", "Prestige"}, {"4", "Levels"}};
-  float y = top + 70;
-  for (const auto& [key, meaning] : keys) {
-    platform::GameObject& line = kit::Group(scene, modal, "key_line", RectTransform::At(80, y, 740, 56));
-    kit::Label(scene, line, "key", RectTransform::At(0, 0, 160, 56), key,
-               {.size = 40, .color = kit::colors::kAccent, .bold = true});
-    kit::Label(scene, line, "meaning", RectTransform::At(180, 0, 560, 56), meaning, {.size = 40});
-    y += 56;
-  }
 }
 
 /// The settings modal: the sound switch, the feedback and community links, and the keys.

@@ -18,21 +18,11 @@ void MenuKeys::OnDestroy() {
 }
 
 bool MenuKeys::Handle(MenuHandler& menu, platform::Key key) {
-  switch (key) {
-    case platform::Key::Escape:
-      return menu.CloseTopmost();
-    case platform::Key::Digit1:
-      menu.TogglePanel("balls");
-      return true;
-    case platform::Key::Digit2:
-      menu.TogglePanel("boosts");
-      return true;
-    case platform::Key::Digit3:
-      menu.TogglePanel("prestige");
-      return true;
-    case platform::Key::Digit4:
-      menu.TogglePanel("levels");
-      return true;
+  if (key == platform::Key::Escape) return menu.CloseTopmost();
+  for (const MenuKey& menuKey : kMenuKeys) {
+    if (menuKey.key != key || menuKey.panel == nullptr) continue;
+    menu.TogglePanel(menuKey.panel);
+    return true;
   }
   return false;
 }

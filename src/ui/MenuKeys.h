@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "platform/Component.h"
@@ -7,10 +8,28 @@
 
 class MenuHandler;
 
+/// One key of the menus: its name as the settings list it, the bar panel it toggles (none for
+/// Esc) and what it does, in words.
+struct MenuKey {
+  platform::Key key;
+  const char* label;
+  const char* panel;
+  const char* meaning;
+};
+
+/// Every key the menus answer to, in the order the settings list them; the numbers follow the
+/// bar's buttons from the left.
+inline constexpr std::array<MenuKey, 5> kMenuKeys{{
+    {platform::Key::Escape, "Esc", nullptr, "Close the top window"},
+    {platform::Key::Digit1, "1", "balls", "Balls"},
+    {platform::Key::Digit2, "2", "boosts", "Boosts"},
+    {platform::Key::Digit3, "3", "prestige", "Prestige"},
+    {platform::Key::Digit4, "4", "levels", "Levels"},
+}};
+
 /// The keyboard's way through the menus: Esc closes the topmost modal, else the open panel; 1 to
-/// 4 toggle the bottom bar's panels in the bar's order (balls, boosts, prestige, levels), as their
-/// buttons do. Listens to the scene's keyboard from its start step until it is destroyed, and
-/// only while its object is live.
+/// 4 toggle the bottom bar's panels, as their buttons do. Listens to the scene's keyboard from its
+/// start step until it is destroyed, and only while its object is live.
 class MenuKeys : public platform::Component {
  public:
   void Start() override;
