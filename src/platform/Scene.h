@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/GameObject.h"
-#include "platform/Platform.h"
 #include "platform/Keyboard.h"
+#include "platform/Platform.h"
 #include "platform/Pointer.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"

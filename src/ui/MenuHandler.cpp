@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <initializer_list>
 #include <utility>
-#include <cstdio>
 
 #include "platform/GameObject.h"
 #include "platform/Platform.h"

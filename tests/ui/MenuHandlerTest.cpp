@@ -310,4 +310,22 @@ TEST_F(MenuHandlerTest, WithoutALinkOpenerALinkOnlyWarns) {
   MenuHandler::current = menu;
 }
 
+TEST_F(MenuHandlerTest, TheKeysReachTheMenuOnlyWhileTheirObjectIsLive) {
+  platform::GameObject& holder = scene.CreateObject("keys");
+  holder.AddComponent<MenuKeys>();
+  scene.RunFrame(platform::Time::kFixedStep);
+  EXPECT_TRUE(scene.keyboard().Press(platform::Key::Digit2));
+  EXPECT_TRUE(menu->boostsPanel->ActiveSelf());
+
+  holder.SetActive(false);
+  EXPECT_FALSE(scene.keyboard().Press(platform::Key::Escape));
+  EXPECT_TRUE(menu->boostsPanel->ActiveSelf()) << "an inactive listener ignores the key";
+
+  holder.SetActive(true);
+  scene.Destroy(holder);
+  scene.RunFrame(platform::Time::kFixedStep);
+  EXPECT_EQ(scene.keyboard().ListenerCount(), 0u);
+  EXPECT_FALSE(scene.keyboard().Press(platform::Key::Escape));
+}
+
 }  // namespace
