@@ -4,7 +4,7 @@
 //   docs/screens/field.png      the field a few minutes into a new game, the bonus claimed
 //   docs/screens/income_boost.png  the income boost running, bought with the bonus's gems
 //   docs/screens/boosts.png     the boosts panel, opened with its bar button
-//   docs/screens/settings.png   the settings, opened with the gear in the header
+//   docs/screens/settings.png   the settings, opened with the gear in the header, with the keys
 //   docs/screens/levels.png     the level picker, one picture unlocked with gems from its button
 //   docs/screens/toast.png      the message that a finished level paid its bonus
 //   docs/screens/perks.png      the perks, opened from the header at the first perk level
@@ -15,6 +15,7 @@
 //   docs/screens/prestige.png        the prestige panel once the world has earned enough
 //   docs/screens/prestige_modal.png  the question before the world is reset
 //   docs/screens/prestige_after.png  the panel after the prestige, the new points to spend
+//   docs/screens/shop.png       the gem store, opened from the gem count, before a store answers
 //   docs/screens/offline.png    the offline earnings on return from five hours in the background
 // Each screen is opened by pressing its button through the canvas, as a player's click would.
 // The frames are as large as the window the game opens on a 1080-pixel display, so they show what
@@ -244,6 +245,12 @@ int main(int argc, char** argv) {
   scene.RunFor(0.1);
   ok &= camera.Shoot("offline");
   ok &= camera.Press("offline_collect");
+
+  // Last, so the pictures before it keep their moment of play.
+  ok &= camera.Press("shop_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("shop");
+  ok &= camera.PressUnder("shop", "close");
 
   camera.ShowWarnings();
   return ok ? 0 : 1;

@@ -4,12 +4,14 @@
 #include "app/BoostsPanelView.h"
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
+#include "app/KeyListView.h"
 #include "app/LevelPickerView.h"
 #include "app/OfflineEarningsView.h"
 #include "app/PerksView.h"
 #include "app/PrestigeView.h"
 #include "app/RequiredComponents.h"
 #include "app/RewardsView.h"
+#include "app/ShopView.h"
 #include "app/WidgetKit.h"
 #include "core/GameEvents.h"
 #include "core/GameState.h"
@@ -23,6 +25,7 @@
 #include "progression/PrestigeManager.h"
 #include "services/Services.h"
 #include "ui/MenuHandler.h"
+#include "ui/MenuKeys.h"
 #include "ui/SoundManager.h"
 #include "ui/SpriteButton.h"
 #include "ui/Toast.h"
@@ -52,6 +55,7 @@ Managers CreateManagers(platform::Scene& scene) {
   managers.menu->feedbackAddress = "feedback@pelloquay.example";
   managers.menu->socialPageUrl = "https://social.example/pelloquay";
   managers.menu->discordInviteUrl = "https://discord.example/invite/pelloquay";
+  managers.menu->Owner().AddComponent<MenuKeys>();
 
   platform::GameObject& sound = scene.CreateObject("sound_manager");
   auto source = [&](const char* clip, bool loop) {
@@ -111,10 +115,10 @@ BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, M
   return {&bar};
 }
 
-/// The settings modal: the sound switch and the feedback and community links.
+/// The settings modal: the sound switch, the feedback and community links, and the keys.
 platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject& canvas, Managers& managers) {
   platform::Image& box =
-      kit::Box(scene, canvas, "settings", RectTransform::At(112, 700, 900, 900), kit::colors::kPanelRaised, 36.0f);
+      kit::Box(scene, canvas, "settings", RectTransform::At(112, 500, 900, 1400), kit::colors::kPanelRaised, 36.0f);
   platform::GameObject& modal = box.Owner();
   kit::Label(scene, modal, "title", RectTransform::At(0, 40, 900, 90), "Settings",
              {.size = 72, .align = platform::TextAlign::Center, .bold = true});
@@ -133,12 +137,15 @@ platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject
   sound->soundButton = &icon;
 
   MenuHandler* menu = managers.menu;
-  kit::Button(scene, modal, "feedback", RectTransform::At(80, 420, 740, 120), "Send feedback", kit::colors::kBuy)
+  kit::Button(scene, modal, "feedback", RectTransform::At(80, 400, 740, 120), "Send feedback", kit::colors::kBuy)
       .button->AddListener([menu] { menu->FeedBackEmail(); });
-  kit::Button(scene, modal, "community", RectTransform::At(80, 570, 740, 120), "Join the community",
+  kit::Button(scene, modal, "social", RectTransform::At(80, 540, 740, 120), "Follow us", kit::colors::kPanel)
+      .button->AddListener([menu] { menu->OpenSocialPage(); });
+  kit::Button(scene, modal, "community", RectTransform::At(80, 680, 740, 120), "Join the community",
               kit::colors::kPanel)
       .button->AddListener([menu] { menu->OpenDiscord(); });
-  kit::Button(scene, modal, "close", RectTransform::At(250, 740, 400, 110), "Close", kit::colors::kPanel)
+  BuildKeyList(scene, modal, 850);
+  kit::Button(scene, modal, "close", RectTransform::At(250, 1250, 400, 110), "Close", kit::colors::kPanel)
       .button->AddListener([menu] { menu->DismissAll(); });
   modal.SetActive(false);
   return modal;
@@ -206,6 +213,8 @@ void BuildGameScene(platform::Scene& scene) {
   };
   menu.settings = &BuildSettings(scene, canvas, managers);
   menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
+  menu.shop = BuildShop(scene, canvas, menu).modal;
+  BuildShopButton(scene, *header.root, menu);
   BuildDailyBonus(scene, canvas);
   // Above the daily bonus: a player back after a while collects what was earned first.
   BuildOfflineEarningsPanel(scene, canvas);

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include "platform/Keyboard.h"
 #include "platform/Log.h"
 #include "platform/Pointer.h"
 #include "platform/Resources.h"
@@ -21,6 +23,30 @@ constexpr int kMinimumHeight = 346;
 // Without vsync (the software renderer) the loop would spin as fast as it can; a phone's rate is
 // plenty.
 constexpr Uint32 kUnpacedFrameMs = 16;
+
+/// The game's name for a key, if it listens to it. The number row and the keypad both count; a
+/// phone's back button is Esc.
+std::optional<platform::Key> GameKey(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return platform::Key::Escape;
+    case SDLK_1:
+    case SDLK_KP_1:
+      return platform::Key::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2:
+      return platform::Key::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3:
+      return platform::Key::Digit3;
+    case SDLK_4:
+    case SDLK_KP_4:
+      return platform::Key::Digit4;
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -172,6 +198,12 @@ bool Window::HandleEvent(const SDL_Event& event, platform::Scene& scene) {
       break;
     case SDL_FINGERUP:
       pointer.Release(ToViewport(FingerToPixel(event.tfinger.x, event.tfinger.y)));
+      break;
+    // A held key repeats; a menu key means one press however long it is held.
+    case SDL_KEYDOWN:
+      if (event.key.repeat == 0) {
+        if (const std::optional<platform::Key> key = GameKey(event.key.keysym.sym)) scene.keyboard().Press(*key);
+      }
       break;
     case SDL_MOUSEWHEEL: {
       const float notches =

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Keyboard.h"
 #include "platform/Platform.h"
 #include "platform/Pointer.h"
 #include "platform/Routine.h"
@@ -98,6 +99,8 @@ class Scene {
   /// The player's pointer: front-ends and tests feed it presses in screen pixels and it decides
   /// taps and scrolls. One per scene, so a press never outlives the objects it may touch.
   Pointer& pointer() { return pointer_; }
+  /// The keyboard: front-ends and tests feed it key presses; game components listen to it.
+  Keyboard& keyboard() { return keyboard_; }
   void Pause(bool paused);
   void Quit();
 
@@ -143,6 +146,7 @@ class Scene {
   int loadDepth_ = 0;
   int buildDepth_ = 0;
   Pointer pointer_{*this};
+  Keyboard keyboard_;
 };
 
 }  // namespace platform

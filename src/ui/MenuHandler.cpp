@@ -1,7 +1,10 @@
 #include "ui/MenuHandler.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Platform.h"
@@ -17,6 +20,8 @@ void Show(platform::GameObject* object, bool shown) {
 }
 
 bool IsShown(const platform::GameObject* object) { return object != nullptr && object->ActiveSelf(); }
+
+bool IsSeen(const platform::GameObject* object) { return object != nullptr && object->ActiveInHierarchy(); }
 
 }  // namespace
 
@@ -91,6 +96,41 @@ void MenuHandler::OpenUnlockBall() { Show(unlockBall, true); }
 void MenuHandler::DismissUnlockBall() { Show(unlockBall, false); }
 void MenuHandler::OpenRemoveBall() { Show(removeBall, true); }
 void MenuHandler::DismissRemoveBall() { Show(removeBall, false); }
+
+bool MenuHandler::CloseTopmost() {
+  // These three open over their own panels, never over each other or over one of the four
+  // exclusive modals below, so whichever is seen is the top.
+  const std::pair<platform::GameObject*, void (MenuHandler::*)()> layered[] = {
+      {removeBall, &MenuHandler::DismissRemoveBall},
+      {unlockBall, &MenuHandler::DismissUnlockBall},
+      {prestigeModal, &MenuHandler::DismissPrestige}};
+  for (const auto& [modal, dismiss] : layered) {
+    if (!IsSeen(modal)) continue;
+    (this->*dismiss)();
+    // Opened over nothing (not through a panel), it leaves nothing for the overlay to dim.
+    const bool anythingOpen = std::ranges::any_of(
+        std::initializer_list<platform::GameObject*>{ballsPanel, boostsPanel, prestigePanel, levelsPanel, shop, perks,
+                                                     settings, watchAd, unlockBall, prestigeModal, removeBall},
+        IsShown);
+    if (!anythingOpen) DismissAll();
+    return true;
+  }
+
+  for (platform::GameObject* modal : {watchAd, shop, perks, settings}) {
+    if (!IsSeen(modal)) continue;
+    DismissAll();
+    return true;
+  }
+
+  const std::pair<platform::GameObject*, const char*> panels[] = {
+      {ballsPanel, "balls"}, {boostsPanel, "boosts"}, {prestigePanel, "prestige"}, {levelsPanel, "levels"}};
+  for (const auto& [panel, name] : panels) {
+    if (!IsShown(panel)) continue;
+    TogglePanel(name);
+    return true;
+  }
+  return false;
+}
 
 void MenuHandler::FeedBackEmail() {
   OpenLink("mailto:" + feedbackAddress + "?subject=" + MyEscapeURL("Pelloquay Feedback"));

@@ -53,6 +53,10 @@ class MenuHandler : public Singleton<MenuHandler> {
   void DismissUnlockBall();
   void OpenRemoveBall();
   void DismissRemoveBall();
+  /// Closes what the player sees on top: an unlock-ball, remove-ball or prestige modal (the panel
+  /// under it stays open), else a shop, perks, settings or watch-ad modal, else the open bar panel
+  /// (as its bar button would). Returns false, doing nothing, when nothing is open.
+  bool CloseTopmost();
 
   void FeedBackEmail();
   static std::string MyEscapeURL(std::string_view url);
