@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "app/AdsView.h"
 #include "app/BallShopView.h"
 #include "app/BoostsPanelView.h"
 #include "app/FieldView.h"
@@ -183,6 +184,8 @@ void BuildGameScene(platform::Scene& scene) {
   menu.dismissOverlay = &BuildOverlay(scene, canvas, menu);
   const HeaderView header = BuildHeader(scene, canvas, *managers.gameState, menu);
   const BottomBar bar = BuildBottomBar(scene, canvas, menu);
+  // The ad manager, the bonus button in the header and the watch-ad modal.
+  BuildAds(scene, canvas, *header.root, menu);
   menu.boostsPanel = &BuildBoostsPanel(scene, canvas, kBarHeight);
   const BallShopView ballShop = BuildBallShop(scene, canvas, kBarHeight);
   menu.ballsPanel = ballShop.panel;
@@ -200,6 +203,8 @@ void BuildGameScene(platform::Scene& scene) {
   menu.settings = &BuildSettings(scene, canvas, managers);
   menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
   BuildToast(scene);
+  // Last of the canvases: an ad on screen covers everything, the toast included.
+  BuildAdOverlay(scene);
 
   // The play field between the header and the bar.
   BuildField(scene, *header.root, *bar.root);

@@ -10,6 +10,7 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
+#include "platform/RewardedAds.h"
 #include "platform/Resources.h"
 #include "platform/SaveStore.h"
 #include "platform/UrlOpener.h"
@@ -46,5 +47,7 @@ class PlatformBundle {
   std::unique_ptr<platform::SaveStore> saveStore_;
   std::unique_ptr<platform::UrlOpener> urlOpener_;
   platform::MainThreadQueue mainThread_;
+  // After the queue it posts to, so that it stops before the queue goes.
+  std::unique_ptr<platform::RewardedAds> ads_;
   platform::Platform platform_;
 };

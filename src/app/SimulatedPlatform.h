@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Platform.h"
+#include "platform/FakeRewardedAds.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/UrlOpener.h"
@@ -25,13 +26,15 @@ struct SimulatedPlatform {
   platform::SilentAudio audio;
   platform::MainThreadQueue mainThread;
   platform::LoggingUrlOpener links{&log};
+  platform::FakeRewardedAds ads{mainThread};
   platform::Platform platform{.clock = &clock,
                               .random = &random,
                               .log = &log,
                               .resources = &resources,
                               .audio = &audio,
                               .mainThread = &mainThread,
-                              .urlOpener = &links};
+                              .urlOpener = &links,
+                              .ads = &ads};
 
   explicit SimulatedPlatform(std::uint64_t seed) : random(seed) {
     log.SetEchoToStderr(false);

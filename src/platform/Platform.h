@@ -7,6 +7,7 @@ class Clock;
 class Log;
 class MainThreadQueue;
 class Random;
+class RewardedAds;
 class Resources;
 class SaveStore;
 class UrlOpener;
@@ -23,6 +24,8 @@ struct Platform {
   SaveStore* saveStore = nullptr;
   MainThreadQueue* mainThread = nullptr;
   UrlOpener* urlOpener = nullptr;
+  /// The rewarded-ad service; null where there are no ads.
+  RewardedAds* ads = nullptr;
 };
 
 /// The size of the game's screen in pixels: the letterboxed viewport of the window, or the
