@@ -45,8 +45,9 @@ void FakeRewardedAds::BeginShow(std::uint64_t ad) {
   Schedule(0.0, ad, Report::Shown);
   if (!rewardBeforeClose) Schedule(watchSeconds, ad, Report::Closed);
   Schedule(watchSeconds, ad, Report::EarnedReward, rewardName);
-  if (rewardTwice) Schedule(watchSeconds, ad, Report::EarnedReward, rewardName);
   if (rewardBeforeClose) Schedule(watchSeconds, ad, Report::Closed);
+  // The duplicate comes a few frames later, when the first has long been granted.
+  if (rewardTwice) Schedule(watchSeconds + 0.1, ad, Report::EarnedReward, rewardName);
 }
 
 void FakeRewardedAds::BeginClose(std::uint64_t ad) {
