@@ -13,6 +13,9 @@
 //   docs/screens/prestige.png        the prestige panel once the world has earned enough
 //   docs/screens/prestige_modal.png  the question before the world is reset
 //   docs/screens/prestige_after.png  the panel after the prestige, the new points to spend
+//   docs/screens/watch_ad.png        the offer of double income for a video, from the header's bonus button
+//   docs/screens/ad_overlay.png      the video playing over everything, counting down to its reward
+//   docs/screens/bonus_active.png    the header's bonus button counting the half hour down
 // Each screen is opened by pressing its button through the canvas, as a player's click would.
 // The frames are as large as the window the game opens on a 1080-pixel display, so they show what
 // a player reads at the default size. The seed and the simulated clock are fixed: a re-run gives
@@ -216,6 +219,19 @@ int main(int argc, char** argv) {
   ok &= camera.Press("prestige_button");
   scene.RunFor(0.1);
   ok &= camera.Shoot("prestige_after");
+  ok &= camera.Press("prestige_button");
+
+  // The double-income offer, the ad it plays a second into the video, and the bonus counting
+  // down in the header a minute after the reward (the toast has faded by then).
+  scene.RunFor(2.0);
+  ok &= camera.Press("bonus_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("watch_ad");
+  ok &= camera.PressUnder("watch_ad", "watch_ad_watch");
+  scene.RunFor(1.0);
+  ok &= camera.Shoot("ad_overlay");
+  scene.RunFor(5.0 + 61.0);
+  ok &= camera.Shoot("bonus_active");
 
   camera.ShowWarnings();
   return ok ? 0 : 1;

@@ -68,16 +68,19 @@ class AdOverlay : public platform::Component {
         kit::Box(scene, Owner(), "ad_overlay", RectTransform::Stretch(), platform::Color::Rgba8(8, 8, 16));
     root_ = &back.Owner();
     platform::GameObject& card =
-        kit::Box(scene, *root_, "ad_card", RectTransform::At(112, 700, 900, 700), kit::colors::kPanelRaised, 36.0f)
+        kit::Box(scene, *root_, "ad_card", RectTransform::At(112, 700, 900, 720), kit::colors::kPanelRaised, 36.0f)
             .Owner();
     kit::Label(scene, card, "ad_label", RectTransform::At(0, 60, 900, 60), "ADVERTISEMENT",
                {.size = 40, .align = TextAlign::Center, .color = kit::colors::kMuted, .bold = true});
-    kit::Label(scene, card, "ad_title", RectTransform::At(0, 170, 900, 110), "Pelloquay",
-               {.size = 96, .align = TextAlign::Center, .color = kit::colors::kAccent, .bold = true});
-    kit::Label(scene, card, "ad_tagline", RectTransform::At(60, 300, 780, 140), "Break every block. Then break more.",
-               {.size = 48, .align = TextAlign::Center, .wrap = true});
+    kit::Label(scene, card, "ad_title", RectTransform::At(0, 170, 900, 110), "Your video here",
+               {.size = 80, .align = TextAlign::Center, .color = kit::colors::kAccent, .bold = true});
+    kit::Label(scene, card, "ad_tagline", RectTransform::At(60, 300, 780, 140),
+               "A short video plays here, then your reward arrives.",
+               {.size = 44, .align = TextAlign::Center, .color = kit::colors::kMuted, .wrap = true});
     countdown_ = &kit::Label(scene, card, "ad_countdown", RectTransform::At(0, 500, 900, 90), "",
                              {.size = 60, .align = TextAlign::Center, .color = kit::colors::kMoney, .bold = true});
+    kit::Label(scene, card, "ad_skip_note", RectTransform::At(0, 600, 900, 60), "Skipping forfeits the reward",
+               {.size = 36, .align = TextAlign::Center, .color = kit::colors::kMuted});
     RectTransform skip = RectTransform::At(-40, 160, 260, 110);
     skip.anchorMin = skip.anchorMax = {1.0f, 0.0f};
     skip.pivot = {1.0f, 0.0f};
@@ -103,8 +106,8 @@ void BuildAds(platform::Scene& scene, platform::GameObject& canvas, platform::Ga
   bonus.button->AddListener([&menu] { menu.OpenWatchAd(); });
   auto& counter = bonus.image->Owner().AddComponent<BonusButton>();
   counter.counterText =
-      &kit::Label(scene, bonus.image->Owner(), "bonus_counter", RectTransform::Stretch(8, 6, 8, 6), "",
-                  {.size = 36, .align = TextAlign::Center, .color = kit::colors::kAccent, .bold = true, .wrap = true});
+      &kit::Label(scene, bonus.image->Owner(), "bonus_counter", RectTransform::Stretch(6, 4, 6, 4), "",
+                  {.size = 34, .align = TextAlign::Center, .color = kit::colors::kAccent, .bold = true});
 
   menu.watchAd = &BuildWatchAd(scene, canvas, menu);
 }
