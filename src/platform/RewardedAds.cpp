@@ -45,6 +45,16 @@ void RewardedAds::CloseEarly() {
   if (watchedAd_ != 0 && !watchedClosed_) BeginClose(watchedAd_);
 }
 
+void RewardedAds::Release() {
+  ready_ = nullptr;
+  currentAd_ = 0;
+  state_ = State::None;
+  events_ = {};
+  watchedAd_ = 0;
+  watchedEvents_ = {};
+  showing_ = false;
+}
+
 void RewardedAds::Post(std::uint64_t ad, Report report, std::string detail) {
   std::weak_ptr<Shared> shared = shared_;
   mainThread_.Post([shared, ad, report, detail = std::move(detail)] {

@@ -60,6 +60,10 @@ class RewardedAds {
   /// The player closes the ad on screen before its end: it closes without a reward.
   void CloseEarly();
 
+  /// For the service's user going away (its scene replaced): drops every ad and handler, so no
+  /// report reaches a handler whose owner is gone.
+  void Release();
+
   /// Whole seconds left on the ad on screen, for its countdown.
   virtual int SecondsLeft() const = 0;
   /// The app was minimised (true) or came back: an ad on screen stops counting meanwhile.

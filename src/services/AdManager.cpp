@@ -63,6 +63,10 @@ void AdManager::Update() {
   }
 }
 
+void AdManager::OnDestroy() {
+  if (rewardedAd != nullptr) rewardedAd->Release();
+}
+
 void AdManager::AdWatch(const std::string& reward) {
   if (rewardedAd != nullptr && rewardedAd->IsLoaded()) {
     currentReward = reward;

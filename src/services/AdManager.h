@@ -39,4 +39,6 @@ class AdManager : public Singleton<AdManager> {
 
   void Start() override;
   void Update() override;
+  /// Lets go of the service: its handlers point at this component.
+  void OnDestroy() override;
 };

@@ -109,6 +109,26 @@ TEST_F(RewardedAdsTest, AReportStillQueuedWhenTheServiceGoesRunsHarmlessly) {
   EXPECT_TRUE(heard.empty());
 }
 
+// The scene that owned the handlers is gone; the watched ad's close must not call into it.
+TEST_F(RewardedAdsTest, AfterReleaseNoReportReachesAHandler) {
+  bool ready = false;
+  ads->Initialise({}, [&] { ready = true; });
+  ads->Load("unit", {}, Events("a"));
+  const std::uint64_t a = ads->loaded.back();
+  ads->FromThread(a, ScriptedAds::Report::Loaded);
+  queue.RunPending();
+  ads->Show();
+  ads->Release();
+  ads->FromThread(0, ScriptedAds::Report::Ready);
+  ads->FromThread(a, ScriptedAds::Report::Shown);
+  ads->FromThread(a, ScriptedAds::Report::EarnedReward, "bonus");
+  ads->FromThread(a, ScriptedAds::Report::Closed);
+  queue.RunPending();
+  EXPECT_FALSE(ready);
+  EXPECT_EQ(heard, std::vector<std::string>{"a loaded"});
+  EXPECT_FALSE(ads->IsShowing());
+}
+
 TEST_F(RewardedAdsTest, ShowWithoutALoadedAdDoesNothing) {
   ads->Show();
   ads->Load("unit", {}, Events("a"));
