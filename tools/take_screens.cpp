@@ -17,6 +17,9 @@
 //   docs/screens/prestige_after.png  the panel after the prestige, the new points to spend
 //   docs/screens/shop.png       the gem store, opened from the gem count, before a store answers
 //   docs/screens/offline.png    the offline earnings on return from five hours in the background
+//   docs/screens/watch_ad.png        the offer of double income for a video, from the header's bonus button
+//   docs/screens/ad_overlay.png      the video playing over everything, counting down to its reward
+//   docs/screens/bonus_active.png    the header's bonus button counting the half hour down
 // Each screen is opened by pressing its button through the canvas, as a player's click would.
 // The frames are as large as the window the game opens on a 1080-pixel display, so they show what
 // a player reads at the default size. The seed and the simulated clock are fixed: a re-run gives
@@ -245,6 +248,18 @@ int main(int argc, char** argv) {
   scene.RunFor(0.1);
   ok &= camera.Shoot("offline");
   ok &= camera.Press("offline_collect");
+
+  // The double-income offer, the ad it plays a second into the video, and the bonus counting
+  // down in the header a minute after the reward (the toast has faded by then).
+  scene.RunFor(2.0);
+  ok &= camera.Press("bonus_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("watch_ad");
+  ok &= camera.PressUnder("watch_ad", "watch_ad_watch");
+  scene.RunFor(1.0);
+  ok &= camera.Shoot("ad_overlay");
+  scene.RunFor(5.0 + 61.0);
+  ok &= camera.Shoot("bonus_active");
 
   // Last, so the pictures before it keep their moment of play.
   ok &= camera.Press("shop_button");

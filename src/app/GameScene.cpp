@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "app/AdsView.h"
 #include "app/BallShopView.h"
 #include "app/BoostsPanelView.h"
 #include "app/FieldView.h"
@@ -197,6 +198,8 @@ void BuildGameScene(platform::Scene& scene) {
   const HeaderView header = BuildHeader(scene, canvas, *managers.gameState, menu);
   const BottomBar bar = BuildBottomBar(scene, canvas, menu);
   BuildRewardsStrip(scene, canvas, kBarHeight);
+  // The ad manager, the bonus button in the header and the watch-ad modal.
+  BuildAds(scene, canvas, *header.root, menu);
   menu.boostsPanel = &BuildBoostsPanel(scene, canvas, kBarHeight);
   const BallShopView ballShop = BuildBallShop(scene, canvas, kBarHeight);
   menu.ballsPanel = ballShop.panel;
@@ -219,6 +222,8 @@ void BuildGameScene(platform::Scene& scene) {
   // Above the daily bonus: a player back after a while collects what was earned first.
   BuildOfflineEarningsPanel(scene, canvas);
   BuildToast(scene);
+  // Last of the canvases: an ad on screen covers everything, the toast included.
+  BuildAdOverlay(scene);
 
   // The play field between the header and the bar.
   BuildField(scene, *header.root, *bar.root);

@@ -33,8 +33,9 @@ HeaderView BuildHeader(platform::Scene& scene, platform::GameObject& canvas, Gam
       kit::Box(scene, canvas, "top_panel", RectTransform::At(0, 0, 1125, kHeight), kit::colors::kPanel);
   platform::GameObject& header = panel.Owner();
 
-  // First line: the money, large, the perks button and the settings button.
-  gameState.moneyText = &kit::Label(scene, header, "money", RectTransform::At(40, 30, 600, 110), "$0",
+  // First line: the money, large, room for the ad bonus button (see AdsView), the perks button and
+  // the settings button.
+  gameState.moneyText = &kit::Label(scene, header, "money", RectTransform::At(40, 30, 390, 110), "$0",
                                     {.size = 96, .color = kit::colors::kAccent, .bold = true});
   kit::CaptionedButton settings = kit::Button(scene, header, "settings_button", RectTransform::At(965, 36, 120, 110),
                                               "", kit::colors::kPanelRaised);
@@ -47,7 +48,7 @@ HeaderView BuildHeader(platform::Scene& scene, platform::GameObject& canvas, Gam
 
   // The perks view binds it; the pulse (about a third of a second each way at 60 frames a
   // second) draws the eye to a perk waiting to be claimed.
-  kit::CaptionedButton perks = kit::Button(scene, header, "perks_button", RectTransform::At(665, 36, 280, 110), "Perks",
+  kit::CaptionedButton perks = kit::Button(scene, header, "perks_button", RectTransform::At(740, 36, 205, 110), "Perks",
                                            kit::colors::kPanelRaised, 50.0f);
   perks.caption->color = kit::colors::kAccent;
   perks.image->Owner().AddComponent<PulsatingButton>().scaleRate = 0.0005f;

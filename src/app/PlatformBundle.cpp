@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "core/Epoch.h"
+#include "platform/DesktopRewardedAds.h"
+#include "platform/FakeRewardedAds.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlUrlOpener.h"
 
@@ -94,6 +96,15 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
   platform_.analytics = analytics_.get();
   platform_.push = push_.get();
   platform_.social = social_.get();
+
+  // Ads: the window's come from a worker thread on wall time; a headless run's answer at set game
+  // times, so that it stays repeatable.
+  if (mode == Mode::Window) {
+    ads_ = std::make_unique<platform::DesktopRewardedAds>(mainThread_, *random_);
+  } else {
+    ads_ = std::make_unique<platform::FakeRewardedAds>(mainThread_);
+  }
+  platform_.ads = ads_.get();
 }
 
 PlatformBundle::~PlatformBundle() { Epoch::UseClock(nullptr); }

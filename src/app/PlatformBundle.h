@@ -10,6 +10,7 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
+#include "platform/RewardedAds.h"
 #include "platform/Resources.h"
 #include "platform/SaveStore.h"
 #include "platform/UrlOpener.h"
@@ -56,5 +57,7 @@ class PlatformBundle {
   std::unique_ptr<platform::PushMessaging> push_;
   std::unique_ptr<platform::SocialSdk> social_;
 
+  // After the queue it posts to, so that it stops before the queue goes.
+  std::unique_ptr<platform::RewardedAds> ads_;
   platform::Platform platform_;
 };

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Platform.h"
+#include "platform/FakeRewardedAds.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/UrlOpener.h"
@@ -35,6 +36,7 @@ struct SimulatedPlatform {
   platform::LocalPushMessaging push;
   platform::SimulatedSocialSdk social{mainThread, &log};
 
+  platform::FakeRewardedAds ads{mainThread};
   platform::Platform platform{.clock = &clock,
                               .random = &random,
                               .log = &log,
@@ -45,7 +47,8 @@ struct SimulatedPlatform {
                               .notifications = &notifications,
                               .analytics = &analytics,
                               .push = &push,
-                              .social = &social};
+                              .social = &social,
+                              .ads = &ads};
 
   explicit SimulatedPlatform(std::uint64_t seed) : random(seed) {
     log.SetEchoToStderr(false);

@@ -7,6 +7,7 @@ class Clock;
 class Log;
 class MainThreadQueue;
 class Random;
+class RewardedAds;
 class Resources;
 class SaveStore;
 class UrlOpener;
@@ -36,6 +37,9 @@ struct Platform {
   Analytics* analytics = nullptr;
   PushMessaging* push = nullptr;
   SocialSdk* social = nullptr;
+
+  /// The rewarded-ad service; null where there are no ads.
+  RewardedAds* ads = nullptr;
 };
 
 /// The size of the game's screen in pixels: the letterboxed viewport of the window, or the

@@ -5,17 +5,42 @@
 
 #include "core/Singleton.h"
 
-/// The rewarded-ad manager and its income bonus. Until the ad flow is built into the scene,
-/// `current` stays null and the menus treat the bonus as not running.
+namespace platform {
+class RewardedAds;
+struct AdRequest;
+}  // namespace platform
+
+/// Drives the rewarded ads (start-up, loading, showing, reloading after each close) and owns the
+/// double-income bonus they buy. The ad service answers on the main thread at the top of a frame;
+/// its reward only sets a flag, which this component's next update grants, so every grant happens
+/// at a frame boundary whatever thread the service reported from.
 class AdManager : public Singleton<AdManager> {
  public:
+  /// The ad service, the platform's; null (no ads at all) when the platform has none.
+  platform::RewardedAds* rewardedAd = nullptr;
   bool isBonusActive = false;
-  /// Unix seconds at which the timed bonus started; -1 while the bonus is permanent.
+  /// Unix seconds at which the timed bonus started; 0 when none; -1 while the bonus is permanent
+  /// (bought in the store), which no timed bonus ever replaces.
   std::int32_t bonusStarted = 0;
+  /// The reward of the ad on screen: "bonus" or "offline_doubleup".
+  std::string currentReward;
+  bool shouldActivateBonus = false;
+  bool shouldDoubleReward = false;
 
-  // The ad flow fills these in when it is built.
-  /// Shows a rewarded ad for "bonus" or "offline_doubleup".
-  void AdWatch(const std::string& /*reward*/) {}
-  /// Whether an ad is on screen now (its reward may still arrive).
-  bool IsShowingAd() const { return false; }
+  /// Shows a loaded ad for the reward ("bonus" from the watch-ad modal, "offline_doubleup" from
+  /// the offline earnings), or tells the player there is none and loads one.
+  void AdWatch(const std::string& reward);
+  /// Whether an ad covers the game now (offline earnings wait with their collect until it ends).
+  bool IsShowingAd() const;
+  /// Starts loading a fresh ad; the one before it is dropped.
+  void RequestAndLoadRewardedAd();
+  static platform::AdRequest CreateAdRequest();
+  void HandleUserEarnedReward(const std::string& reward);
+  void ActivateReward();
+  void ActivateBonus();
+
+  void Start() override;
+  void Update() override;
+  /// Lets go of the service: its handlers point at this component.
+  void OnDestroy() override;
 };

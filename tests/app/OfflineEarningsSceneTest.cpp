@@ -7,6 +7,7 @@
 #include "core/GameState.h"
 #include "platform/Widgets.h"
 #include "rewards/OfflineEarnings.h"
+#include "services/AdManager.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -111,6 +112,30 @@ TEST_F(OfflineEarningsSceneTest, QuittingWithThePanelOpenPaysWhatWasSettled) {
   scene->Quit();
   EXPECT_EQ(GameState::current->money, 7200);
   EXPECT_FALSE(Shown("offline_panel"));
+}
+
+}  // namespace
+
+namespace {
+
+// The double-up button plays an ad; its reward doubles what is on show, and collect then pays the
+// doubled amount. Collect waits while the ad covers the game.
+TEST_F(OfflineEarningsSceneTest, AnAdWatchedFromThePanelDoublesWhatCollectPays) {
+  StartAfter(3600, 10.0);
+  Seconds(2.0);  // the fake service has set up and loaded its first ad
+  ASSERT_TRUE(Shown("offline_panel"));
+  ASSERT_TRUE(Press("offline_double_up"));
+  Frames(2);  // the service answers the show a frame later
+  ASSERT_TRUE(AdManager::current->IsShowingAd());
+  OfflineEarnings::current->CollectEarnings();
+  EXPECT_TRUE(Shown("offline_panel")) << "collect waits for the ad";
+
+  Seconds(6.0);  // the video plays out and its reward is granted on a frame
+  EXPECT_FALSE(AdManager::current->IsShowingAd());
+  EXPECT_EQ(TextOf("offline_money"), "14.4K");
+  EXPECT_FALSE(Interactable("offline_double_up")) << "one doubling per return";
+  ASSERT_TRUE(Press("offline_collect"));
+  EXPECT_EQ(GameState::current->money, 14400);
 }
 
 }  // namespace

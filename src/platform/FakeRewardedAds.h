@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/RewardedAds.h"
+
+namespace platform {
+
+/// An ad service without threads for headless runs and tests: it answers from `Pump`, at set
+/// game times after each request, so a seeded run plays the same to the byte. Its settings may
+/// be changed at any time and apply to the requests made after.
+class FakeRewardedAds final : public RewardedAds {
+ public:
+  explicit FakeRewardedAds(MainThreadQueue& mainThread) : RewardedAds(mainThread) {}
+
+  double initialiseSeconds = 0.5;
+  double loadSeconds = 1.0;
+  /// How long an ad shows before it rewards and closes.
+  double watchSeconds = 5.0;
+  /// Not empty: every load fails with this error.
+  std::string failLoadsWith;
+  /// The reward's name, as the ad unit would give it.
+  std::string rewardName = "reward";
+  /// At the end of an ad: the reward before the close, or after it.
+  bool rewardBeforeClose = true;
+  /// A faulty backend that reports the reward twice.
+  bool rewardTwice = false;
+
+  int SecondsLeft() const override;
+  void Pump(double gameTime) override;
+
+  /// How many loads were asked for.
+  int loads() const { return loads_; }
+
+ private:
+  struct Answer {
+    double at;
+    std::uint64_t ad;
+    Report report;
+    std::string detail;
+  };
+  void BeginInitialise() override;
+  void BeginLoad(std::uint64_t ad, const std::string& adUnit) override;
+  void BeginShow(std::uint64_t ad) override;
+  void BeginClose(std::uint64_t ad) override;
+  void Schedule(double delay, std::uint64_t ad, Report report, std::string detail = {});
+
+  double now_ = 0.0;
+  double lastGameTime_ = 0.0;
+  double showEnds_ = 0.0;
+  std::vector<Answer> answers_;  ///< in the order they were scheduled
+  int loads_ = 0;
+};
+
+}  // namespace platform

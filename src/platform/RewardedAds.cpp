@@ -1,0 +1,105 @@
+#include "platform/RewardedAds.h"
+
+#include <utility>
+
+#include "platform/MainThreadQueue.h"
+
+namespace platform {
+
+struct RewardedAds::Shared {
+  /// Cleared when the service goes; only the main thread reads or writes it.
+  RewardedAds* owner = nullptr;
+};
+
+RewardedAds::RewardedAds(MainThreadQueue& mainThread) : mainThread_(mainThread), shared_(std::make_shared<Shared>()) {
+  shared_->owner = this;
+}
+
+RewardedAds::~RewardedAds() { shared_->owner = nullptr; }
+
+void RewardedAds::Initialise(const AdConfiguration& configuration, std::function<void()> ready) {
+  configuration_ = configuration;
+  ready_ = std::move(ready);
+  BeginInitialise();
+}
+
+void RewardedAds::Load(const std::string& adUnit, const AdRequest& request, RewardedAdEvents events) {
+  lastRequest_ = request;
+  currentAd_ = nextAd_++;
+  state_ = State::Loading;
+  events_ = std::move(events);
+  BeginLoad(currentAd_, adUnit);
+}
+
+void RewardedAds::Show() {
+  if (!IsLoaded()) return;
+  state_ = State::Shown;
+  watchedAd_ = currentAd_;
+  watchedEvents_ = events_;
+  watchedRewarded_ = false;
+  watchedClosed_ = false;
+  BeginShow(watchedAd_);
+}
+
+void RewardedAds::CloseEarly() {
+  if (watchedAd_ != 0 && !watchedClosed_) BeginClose(watchedAd_);
+}
+
+void RewardedAds::Release() {
+  ready_ = nullptr;
+  currentAd_ = 0;
+  state_ = State::None;
+  events_ = {};
+  watchedAd_ = 0;
+  watchedEvents_ = {};
+  showing_ = false;
+}
+
+void RewardedAds::Post(std::uint64_t ad, Report report, std::string detail) {
+  std::weak_ptr<Shared> shared = shared_;
+  mainThread_.Post([shared, ad, report, detail = std::move(detail)] {
+    const std::shared_ptr<Shared> alive = shared.lock();
+    if (alive != nullptr && alive->owner != nullptr) alive->owner->Deliver(ad, report, detail);
+  });
+}
+
+void RewardedAds::Deliver(std::uint64_t ad, Report report, const std::string& detail) {
+  // A handler may load the next ad (a close usually does), which replaces `events_`: each
+  // handler is copied out before it runs.
+  auto run = [](auto handler, auto&&... arguments) {
+    if (handler) handler(arguments...);
+  };
+  switch (report) {
+    case Report::Ready:
+      run(ready_);
+      return;
+    case Report::Loaded:
+      if (ad != currentAd_ || state_ != State::Loading) return;
+      state_ = State::Loaded;
+      run(events_.loaded);
+      return;
+    case Report::FailedToLoad:
+      if (ad != currentAd_ || state_ != State::Loading) return;
+      state_ = State::Failed;
+      run(events_.failedToLoad, detail);
+      return;
+    case Report::Shown:
+      if (ad != watchedAd_ || watchedClosed_ || showing_) return;
+      showing_ = true;
+      run(watchedEvents_.shown);
+      return;
+    case Report::EarnedReward:
+      if (ad != watchedAd_ || watchedRewarded_) return;
+      watchedRewarded_ = true;
+      run(watchedEvents_.earnedReward, detail);
+      return;
+    case Report::Closed:
+      if (ad != watchedAd_ || watchedClosed_) return;
+      watchedClosed_ = true;
+      showing_ = false;
+      run(watchedEvents_.closed);
+      return;
+  }
+}
+
+}  // namespace platform

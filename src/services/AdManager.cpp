@@ -1,0 +1,117 @@
+#include "services/AdManager.h"
+
+#include <utility>
+
+#include "core/Constants.h"
+#include "core/Epoch.h"
+#include "core/GameState.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/RewardedAds.h"
+#include "platform/Time.h"
+#include "rewards/OfflineEarnings.h"
+#include "ui/MenuHandler.h"
+#include "ui/Toast.h"
+
+namespace {
+
+void Tell(const std::string& message) {
+  if (Toast::current != nullptr) Toast::current->Show(message);
+}
+
+/// Offline earnings double what they have on show; with nothing on show there is nothing to
+/// double.
+bool DoubleUp(OfflineEarnings* offline) {
+  if (offline == nullptr || !offline->Pending()) return false;
+  offline->DoubledUp();
+  return true;
+}
+
+}  // namespace
+
+void AdManager::Start() {
+  rewardedAd = GetPlatform().ads;
+  if (rewardedAd != nullptr) {
+    platform::AdConfiguration configuration;
+    configuration.pauseAppInBackground = true;
+    configuration.childDirectedTreatment = platform::AdConfiguration::ChildDirected::Unspecified;
+    configuration.testDeviceIds = {"SIMULATOR"};
+    // The service hands its readiness to the main thread: the first load starts in a frame.
+    rewardedAd->Initialise(configuration, [this] { RequestAndLoadRewardedAd(); });
+  }
+  if (bonusStarted == -1) isBonusActive = true;
+}
+
+void AdManager::Update() {
+  if (rewardedAd != nullptr) rewardedAd->Pump(GetTime().gameTime());
+
+  // One grant a frame, the bonus first.
+  if (shouldActivateBonus) {
+    shouldActivateBonus = false;
+    ActivateBonus();
+    return;
+  }
+  if (shouldDoubleReward) {
+    shouldDoubleReward = false;
+    Tell("Enjoy your double rewards");
+    if (!DoubleUp(OfflineEarnings::current)) Warn("No offline earnings to double");
+  }
+}
+
+void AdManager::OnDestroy() {
+  if (rewardedAd != nullptr) rewardedAd->Release();
+}
+
+void AdManager::AdWatch(const std::string& reward) {
+  if (rewardedAd != nullptr && rewardedAd->IsLoaded()) {
+    currentReward = reward;
+    rewardedAd->Show();
+    return;
+  }
+  Tell("No ads are available right now, try again later");
+  RequestAndLoadRewardedAd();
+}
+
+void AdManager::RequestAndLoadRewardedAd() {
+  platform::Log* log = GetPlatform().log;
+  const std::string unit(Constants::AD_UNIT_ANDROID);
+  if (log != nullptr) log->Line("Loading ad: " + unit);
+  if (rewardedAd == nullptr) return;
+
+  platform::RewardedAdEvents events;
+  events.failedToLoad = [log](const std::string& error) {
+    if (log == nullptr) return;
+    log->Line("Ad failed to laod");
+    log->Line(error);
+  };
+  events.closed = [this, log] {
+    if (log != nullptr) log->Line("Ad closed");
+    RequestAndLoadRewardedAd();
+  };
+  events.earnedReward = [this](const std::string& reward) { HandleUserEarnedReward(reward); };
+  rewardedAd->Load(unit, CreateAdRequest(), std::move(events));
+}
+
+platform::AdRequest AdManager::CreateAdRequest() { return {.testDevice = "SIMULATOR", .childDirected = false}; }
+
+void AdManager::HandleUserEarnedReward(const std::string& /*reward*/) { ActivateReward(); }
+
+void AdManager::ActivateReward() {
+  // What is granted follows the button the player pressed, not the ad unit's reward name.
+  if (currentReward == "bonus") {
+    shouldActivateBonus = true;
+  } else if (currentReward == "offline_doubleup") {
+    shouldDoubleReward = true;
+  }
+}
+
+void AdManager::ActivateBonus() {
+  isBonusActive = true;
+  // The permanent bonus stays permanent: a timed one on top of it would end it after 30 minutes.
+  if (bonusStarted != -1) bonusStarted = Epoch::Current();
+  if (GameState::current != nullptr) GameState::current->multipliers.adBonus = Constants::AD_BONUS_MULTIPLIER;
+  Tell("Yey, your earnings multiplier is now active");
+  if (MenuHandler::current != nullptr) MenuHandler::current->DismissAll();
+}
+
+bool AdManager::IsShowingAd() const { return rewardedAd != nullptr && rewardedAd->IsShowing(); }
