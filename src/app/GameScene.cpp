@@ -181,6 +181,14 @@ platform::GameObject& BuildOverlay(platform::Scene& scene, platform::GameObject&
   return overlay;
 }
 
+/// A prestige widens the picker's rotation: it clears the picker's cards and has it draw them again.
+void LinkPrestigeToLevelPicker(PrestigeManager& prestige) {
+  prestige.levelList = LevelList::current != nullptr ? LevelList::current->view : nullptr;
+  prestige.reloadLevels = [] {
+    if (LevelList::current != nullptr) LevelList::current->LoadLevels();
+  };
+}
+
 }  // namespace
 
 void BuildGameScene(platform::Scene& scene) {
@@ -200,6 +208,8 @@ void BuildGameScene(platform::Scene& scene) {
   BuildRewardsStrip(scene, canvas, kBarHeight);
   // The ad manager, the bonus button in the header and the watch-ad modal.
   BuildAds(scene, canvas, *header.root, menu);
+
+  // The bar's four panels, with the modals that open over them.
   menu.boostsPanel = &BuildBoostsPanel(scene, canvas, kBarHeight);
   const BallShopView ballShop = BuildBallShop(scene, canvas, kBarHeight);
   menu.ballsPanel = ballShop.panel;
@@ -209,20 +219,20 @@ void BuildGameScene(platform::Scene& scene) {
   menu.prestigePanel = prestige.panel;
   menu.prestigeModal = prestige.modal;
   menu.levelsPanel = &BuildLevelsPanel(scene, canvas, kBarHeight);
-  // A prestige widens the picker's rotation: it clears the cards and has the picker draw them again.
-  prestige.manager->levelList = LevelList::current != nullptr ? LevelList::current->view : nullptr;
-  prestige.manager->reloadLevels = [] {
-    if (LevelList::current != nullptr) LevelList::current->LoadLevels();
-  };
+  LinkPrestigeToLevelPicker(*prestige.manager);
+
+  // The header's modals.
   menu.settings = &BuildSettings(scene, canvas, managers);
   menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
   menu.shop = BuildShop(scene, canvas, menu).modal;
   BuildShopButton(scene, *header.root, menu);
+
+  // What asks for the player's attention on its own, above every panel: the daily bonus, then the
+  // offline earnings (a player back after a while collects first), the toast, and last an ad on
+  // screen, which covers everything.
   BuildDailyBonus(scene, canvas);
-  // Above the daily bonus: a player back after a while collects what was earned first.
   BuildOfflineEarningsPanel(scene, canvas);
   BuildToast(scene);
-  // Last of the canvases: an ad on screen covers everything, the toast included.
   BuildAdOverlay(scene);
 
   // The play field between the header and the bar.
