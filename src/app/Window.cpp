@@ -23,6 +23,8 @@ constexpr int kMinimumHeight = 346;
 // Without vsync (the software renderer) the loop would spin as fast as it can; a phone's rate is
 // plenty.
 constexpr Uint32 kUnpacedFrameMs = 16;
+/// How long a paused loop sleeps between looks at its events.
+constexpr int kPausedWaitMs = 100;
 
 /// The game's name for a key, if it listens to it. The number row and the keypad both count; a
 /// phone's back button is Esc.
@@ -151,6 +153,14 @@ int Window::Run(platform::Scene& scene, std::function<void()> afterFrame) {
     UpdateViewport();
     if (before != viewport_ && viewport_.width > 0 && viewport_.height > 0) scene.SetScreen(ViewportScreen());
 
+    // While paused no game step runs: the loop only waits for the window to come back, and the
+    // time out of sight is not caught up on return.
+    if (paused_) {
+      SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
+
     // The frame, then the drawing.
     const Uint64 now = SDL_GetPerformanceCounter();
     scene.RunFrame(static_cast<float>(static_cast<double>(now - last) / frequency));
@@ -219,14 +229,19 @@ bool Window::HandleEvent(const SDL_Event& event, platform::Scene& scene) {
 
 void Window::HandleWindowEvent(const SDL_WindowEvent& event, platform::Scene& scene) {
   switch (event.event) {
+    // The release of a press held now may never reach us.
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      scene.pointer().Cancel();
+      break;
+    // Only a window out of sight pauses: the time away is then paid once, by the offline
+    // earnings, so the game must not also play on meanwhile. Focus alone changes nothing.
     case SDL_WINDOWEVENT_MINIMIZED:
-      // The release of a press held now may never reach us.
+    case SDL_WINDOWEVENT_HIDDEN:
       scene.pointer().Cancel();
       SetPaused(true, scene);
       break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
       SetPaused(false, scene);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -240,7 +255,7 @@ void Window::HandleWindowEvent(const SDL_WindowEvent& event, platform::Scene& sc
 }
 
 void Window::SetPaused(bool paused, platform::Scene& scene) {
-  // Focus and minimising both report; the scene hears each change once.
+  // Minimising and hiding may both report; the scene hears each change once.
   if (paused == paused_) return;
   paused_ = paused;
   scene.Pause(paused);

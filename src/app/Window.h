@@ -15,9 +15,9 @@ class Scene;
 /// The desktop front-end: a resizable, high-DPI portrait window titled "Pelloquay" with the game
 /// letterboxed in it, and the loop that feeds it input and draws it. The mouse, fingers and wheel
 /// become events of the scene's pointer, in pixels of the viewport; what a press means is the
-/// pointer's business; the keys the game knows become presses of the scene's keyboard. Losing
-/// focus or being minimised pauses the scene once and regaining it resumes it once; the game keeps
-/// running meanwhile.
+/// pointer's business; the keys the game knows become presses of the scene's keyboard. Being
+/// minimised or hidden pauses the scene once and coming back resumes it once; no game step runs
+/// in between (the offline earnings pay that time). Losing focus only cancels a held press.
 ///
 /// One window per process: it starts SDL's video subsystem and stops it when destroyed. When no
 /// window can be opened, `Run` says why on stderr and returns 1.
