@@ -165,13 +165,27 @@ TEST_F(BotTest, DropsABombOnALevelThatDragsOn) {
 
 // The bot watches an ad for the income bonus once one has loaded, through the header's button and
 // the modal; it lets the ad play out (skipping would forfeit the bonus) and leaves nothing open.
+// While the ad covers the game the bot presses nothing: the ad's screen and card are made to
+// count the taps they take, and gems for the income boost arrive during the ad, which is bought
+// only after it.
 TEST_F(BotTest, WatchesAnAdForTheIncomeBonusAndLetsItPlayOut) {
-  bool adSeen = false;
+  int adFrames = 0;
+  int tapsOnTheAd = 0;
   for (int frame = 0; frame < 15 * 50; ++frame) {
     Frames(1);
-    adSeen = adSeen || AdOnScreen();
+    if (!AdOnScreen()) continue;
+    if (adFrames++ == 0) {
+      GameEvents::current->ChangeGems(Constants::INCOME_BOOST_COST);
+      for (const char* name : {"ad_overlay", "ad_card"}) {
+        Object(name).AddComponent<platform::Button>().AddListener([&tapsOnTheAd] { ++tapsOnTheAd; });
+      }
+    }
+    EXPECT_FALSE(IncomeBoost::current->isActive) << "pressed under the ad";
   }
-  EXPECT_TRUE(adSeen);
+  EXPECT_EQ(tapsOnTheAd, 0);
+  EXPECT_GE(adFrames, 4 * 50) << "the ad played out";
+  EXPECT_TRUE(IncomeBoost::current->isActive) << "bought once the ad was over";
+  EXPECT_FALSE(log.Contains("bot: the errand"));
   EXPECT_TRUE(AdManager::current->isBonusActive);
   EXPECT_EQ(State().multipliers.adBonus, Constants::AD_BONUS_MULTIPLIER);
   EXPECT_EQ(bot->tally.adBonuses, 1);
@@ -194,6 +208,8 @@ class BotOfflineTest : public BotTest, public ::testing::WithParamInterface<bool
     DailyBonus::current->dailyBonusClaimed = Epoch::Current();
     GameState::current->wentOffline = static_cast<std::int32_t>(SimulatedPlatform::kStartTime - 3600);
     GameState::current->moneyPerSec = 10.0;
+    // Work the bot must leave for later: a boost and two pictures.
+    GameState::current->gems = Constants::INCOME_BOOST_COST + 6;
     bot = &AddBot(*scene);
   }
 };
@@ -207,7 +223,7 @@ TEST_P(BotOfflineTest, CollectsTheOfflineEarningsDoublingThemWhenAnAdIsReady) {
   if (!adsLoad) simulated.ads.failLoadsWith = "no fill";
   Frames(1);
   ASSERT_TRUE(Shown("offline_panel"));
-  GameEvents::current->ChangeGems(Constants::INCOME_BOOST_COST + 6);  // work the bot must leave for later
+  ASSERT_EQ(State().gems, Constants::INCOME_BOOST_COST + 6);
   const int pictures = State().unlockedLevels;
 
   int frames = 0;
