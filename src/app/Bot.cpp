@@ -13,6 +13,7 @@
 #include "core/GameState.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/RewardedAds.h"
 #include "platform/Scene.h"
 #include "platform/WidgetPress.h"
 #include "platform/Widgets.h"
@@ -20,7 +21,6 @@
 #include "playfield/LevelList.h"
 #include "progression/PerksManager.h"
 #include "progression/PrestigeManager.h"
-#include "platform/RewardedAds.h"
 #include "rewards/IncomeBoost.h"
 #include "rewards/OfflineEarnings.h"
 #include "services/AdManager.h"
@@ -252,7 +252,9 @@ bool Bot::Shown(std::string_view name) const {
 
 bool Bot::AnythingOpen() const { return Shown("dismiss_overlay"); }
 
-bool Bot::AdShowing() const { return Shown("ad_overlay") || (AdManager::current != nullptr && AdManager::current->IsShowingAd()); }
+bool Bot::AdShowing() const {
+  return Shown("ad_overlay") || (AdManager::current != nullptr && AdManager::current->IsShowingAd());
+}
 
 bool Bot::AdReady() const {
   const AdManager* ads = AdManager::current;
@@ -555,34 +557,35 @@ void Bot::CollectOffline() {
     return button != nullptr && button->interactable && object->ActiveInHierarchy();
   };
   // Queued at the front: the panel takes every tap, so nothing else could go first.
-  errands_.push_front(
-      {"offline",
-       {[this, asked, waited, doubleUpLit] {
-          // Doubled with an ad when one is ready; a settlement is collected either way. The panel
-          // often shows at start-up, before the first ad has loaded: a few seconds are given to it.
-          if (!doubleUpLit()) return StepResult::Done;
-          if (!AdReady()) return ++*waited < kAdLoadWaitFrames ? StepResult::Again : StepResult::Done;
-          *waited = 0;
-          if (!Press("offline_double_up", "offline_panel")) return StepResult::Failed;
-          *asked = true;
-          return StepResult::Done;
-        },
-        [this, asked, waited, doubleUpLit] {
-          // The bot does not run while the ad shows; after it the doubled amounts show, the
-          // double-up button spent. A skipped or failed ad pays nothing: collect undoubled.
-          if (!*asked || !doubleUpLit()) return StepResult::Done;
-          return ++*waited < kRewardWaitFrames ? StepResult::Again : StepResult::Done;
-        },
-        [this, asked, doubleUpLit] {
-          if (OfflineEarnings::current == nullptr || !OfflineEarnings::current->Pending()) return StepResult::Done;
-          const bool doubled = *asked && !doubleUpLit();
-          if (!Press("offline_collect", "offline_panel") || OfflineEarnings::current->Pending()) {
-            return StepResult::Failed;
-          }
-          ++tally.offlineCollects;
-          if (doubled) ++tally.offlineDoubled;
-          if (tally.offlineCollects == 1) Milestone(doubled ? "first offline collect (doubled)" : "first offline collect");
-          return StepResult::Done;
-        },
-        CloseEverything()}});
+  errands_.push_front({"offline",
+                       {[this, asked, waited, doubleUpLit] {
+                          // Doubled with an ad when one is ready; a settlement is collected either way. The panel
+                          // often shows at start-up, before the first ad has loaded: a few seconds are given to it.
+                          if (!doubleUpLit()) return StepResult::Done;
+                          if (!AdReady()) return ++*waited < kAdLoadWaitFrames ? StepResult::Again : StepResult::Done;
+                          *waited = 0;
+                          if (!Press("offline_double_up", "offline_panel")) return StepResult::Failed;
+                          *asked = true;
+                          return StepResult::Done;
+                        },
+                        [this, asked, waited, doubleUpLit] {
+                          // The bot does not run while the ad shows; after it the doubled amounts show, the
+                          // double-up button spent. A skipped or failed ad pays nothing: collect undoubled.
+                          if (!*asked || !doubleUpLit()) return StepResult::Done;
+                          return ++*waited < kRewardWaitFrames ? StepResult::Again : StepResult::Done;
+                        },
+                        [this, asked, doubleUpLit] {
+                          if (OfflineEarnings::current == nullptr || !OfflineEarnings::current->Pending())
+                            return StepResult::Done;
+                          const bool doubled = *asked && !doubleUpLit();
+                          if (!Press("offline_collect", "offline_panel") || OfflineEarnings::current->Pending()) {
+                            return StepResult::Failed;
+                          }
+                          ++tally.offlineCollects;
+                          if (doubled) ++tally.offlineDoubled;
+                          if (tally.offlineCollects == 1)
+                            Milestone(doubled ? "first offline collect (doubled)" : "first offline collect");
+                          return StepResult::Done;
+                        },
+                        CloseEverything()}});
 }

@@ -180,7 +180,8 @@ TEST(GemPlanTest, TheBoostFirstThenABombOnASlowLevelThenPictures) {
        {.gems = 3, .picturesLeft = 0, .boostRunning = true, .levelSeconds = slow, .prestigeEarned = true},
        {}},
       {"the bomb never eats the boost's reserve", {.gems = 9, .picturesLeft = 0, .levelSeconds = slow}, {}},
-      {"boost and bomb at once", {.gems = 13, .picturesLeft = 0, .levelSeconds = slow},
+      {"boost and bomb at once",
+       {.gems = 13, .picturesLeft = 0, .levelSeconds = slow},
        {.incomeBoost = true, .bomb = true}},
   };
   for (const Case& c : cases) {
