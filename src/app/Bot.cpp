@@ -13,12 +13,17 @@
 #include "core/GameState.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/RewardedAds.h"
 #include "platform/Scene.h"
 #include "platform/WidgetPress.h"
+#include "platform/Widgets.h"
 #include "playfield/Block.h"
 #include "playfield/LevelList.h"
 #include "progression/PerksManager.h"
 #include "progression/PrestigeManager.h"
+#include "rewards/IncomeBoost.h"
+#include "rewards/OfflineEarnings.h"
+#include "services/AdManager.h"
 
 namespace {
 
@@ -60,12 +65,21 @@ void Bot::Start() {
   prestigeSeen_ = state->prestigeLevel;
   levelSeen_ = state->level;
   levelStartStep_ = GetTime().fixedStepCount();
+  adBonusSeen_ = AdManager::current != nullptr && AdManager::current->isBonusActive;
 }
 
 void Bot::Update() {
   if (GameState::current == nullptr) return;
   NoteMilestones();
   if (GetScene().pointer().Held()) return;
+  // An ad covers the game and takes every tap: the bot waits for its end, as a person does.
+  if (AdShowing()) return;
+  // The offline panel's shade takes every tap while it shows (it can appear over anything, on a
+  // return to the foreground): whatever was under way is dropped and the panel is answered now.
+  if (Shown("offline_panel") && (errands_.empty() || errands_.front().what != "offline")) {
+    errands_.clear();
+    CollectOffline();
+  }
 
   if (errands_.empty()) {
     const std::int64_t step = GetTime().fixedStepCount();
@@ -87,19 +101,27 @@ void Bot::OnApplicationQuit() {
       next ? fmt::format("{} {} at ${}", next->kind, ButtonOf(next->upgrade), next->price) : std::string("nothing");
   GetPlatform().log->Line(fmt::format(
       "bot: bought {} balls, {} speed and {} power upgrades for ${}; {} kinds unlocked, {} perks, {} pictures, {} gems "
-      "tapped, {} prestiges, {} prestige perks; roster:{} next: {}",
+      "tapped, {} prestiges, {} prestige perks; {} offline collects ({} doubled), {} ad bonuses, {} income boosts, {} "
+      "bombs; roster:{} next: {}",
       tally.ballsBought, tally.speedsBought, tally.powersBought, tally.moneySpent, tally.kindsUnlocked,
-      tally.perksClaimed, tally.picturesUnlocked, tally.gemsTapped, tally.prestiges, tally.prestigePerksBought, roster,
-      waiting));
+      tally.perksClaimed, tally.picturesUnlocked, tally.gemsTapped, tally.prestiges, tally.prestigePerksBought,
+      tally.offlineCollects, tally.offlineDoubled, tally.adBonuses, tally.incomeBoosts, tally.bombs, roster, waiting));
 }
 
 void Bot::Decide() {
+  // The offline panel lies over everything, the daily bonus included: nothing else until it goes.
+  if (Shown("offline_panel")) {
+    CollectOffline();
+    return;
+  }
   ClaimDailyBonus();
   TapGems();
   ClaimPerk();
   UnlockKind();
   Prestige();
   BuyPrestigePerks();
+  WatchAdForBonus();
+  SpendGemsOnRewards();
   UnlockPictures();
   BuyUpgrades();
 }
@@ -199,6 +221,13 @@ void Bot::NoteMilestones() {
     Milestone(tally.prestiges == 1 ? std::string("first prestige") : fmt::format("prestige {}", tally.prestiges));
   }
   prestigeSeen_ = state.prestigeLevel;
+
+  const bool adBonus = AdManager::current != nullptr && AdManager::current->isBonusActive;
+  if (adBonus && !adBonusSeen_) {
+    ++tally.adBonuses;
+    if (tally.adBonuses == 1) Milestone("first ad bonus");
+  }
+  adBonusSeen_ = adBonus;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -222,6 +251,19 @@ bool Bot::Shown(std::string_view name) const {
 }
 
 bool Bot::AnythingOpen() const { return Shown("dismiss_overlay"); }
+
+bool Bot::AdShowing() const {
+  return Shown("ad_overlay") || (AdManager::current != nullptr && AdManager::current->IsShowingAd());
+}
+
+bool Bot::AdReady() const {
+  const AdManager* ads = AdManager::current;
+  return ads != nullptr && ads->rewardedAd != nullptr && ads->rewardedAd->IsLoaded();
+}
+
+double Bot::LevelSeconds() const {
+  return static_cast<double>(GetTime().fixedStepCount() - levelStartStep_) * platform::Time::kFixedStepSeconds;
+}
 
 Bot::Step Bot::PressStep(std::string name, std::string under) {
   return [this, name, under] { return Press(name, under) ? StepResult::Done : StepResult::Failed; };
@@ -323,17 +365,18 @@ void Bot::UnlockPictures() {
   if (picker == nullptr) return;
   const int cost = picker->LEVEL_COST;
   const int catalogue = static_cast<int>(picker->levels.levels.size());
-  if (state.gems < cost || state.unlockedLevels >= catalogue) return;
+  if (state.gems < cost || state.unlockedLevels >= catalogue || GemPlanNow().pictures == 0) return;
   Queue("pictures", {OpenPanel("levels"),
-                     [this, cost, catalogue] {
+                     [this] {
+                       // The plan again, on the gems as they are after the errands before.
+                       if (GemPlanNow().pictures == 0) return StepResult::Done;
                        const GameState& now = *GameState::current;
                        const int before = now.unlockedLevels;
                        if (!Press("unlock_level_button", "levels_panel") || now.unlockedLevels == before) {
                          return StepResult::Failed;
                        }
                        ++tally.picturesUnlocked;
-                       const bool more = now.gems >= cost && now.unlockedLevels < catalogue;
-                       return more ? StepResult::Again : StepResult::Done;
+                       return GemPlanNow().pictures > 0 ? StepResult::Again : StepResult::Done;
                      },
                      ClosePanel("levels")});
 }
@@ -437,4 +480,112 @@ void Bot::BuyPrestigePerks() {
            return NextPrestigePerk() ? StepResult::Again : StepResult::Done;
          },
          ClosePanel("prestige")});
+}
+
+GemPlan Bot::GemPlanNow() const {
+  const GameState& state = *GameState::current;
+  GemView view;
+  view.gems = state.gems;
+  if (const LevelList* picker = LevelList::current) {
+    view.picturesLeft = std::max(0, static_cast<int>(picker->levels.levels.size()) - state.unlockedLevels);
+    view.pictureCost = picker->LEVEL_COST;
+  }
+  view.boostRunning = IncomeBoost::current != nullptr && IncomeBoost::current->isActive;
+  view.levelSeconds = LevelSeconds();
+  view.prestigeEarned =
+      PrestigeManager::current != nullptr && state.totalEarned >= PrestigeManager::ThresholdAt(state.prestigeLevel);
+  return PlanGems(view);
+}
+
+void Bot::SpendGemsOnRewards() {
+  if (AnythingOpen()) return;
+  const GemPlan plan = GemPlanNow();
+  if (plan.incomeBoost && IncomeBoost::current != nullptr) {
+    Queue("income boost", {[this] {
+            const int gems = GameState::current->gems;
+            if (!Press("income_boost_button", "rewards_strip") || GameState::current->gems >= gems ||
+                IncomeBoost::current == nullptr || !IncomeBoost::current->isActive) {
+              return StepResult::Failed;
+            }
+            if (++tally.incomeBoosts == 1) Milestone("first income boost");
+            return StepResult::Done;
+          }});
+  }
+  if (plan.bomb) {
+    Queue("bomb", {[this] {
+            // Planned again: the boost before it may have left too few gems.
+            if (!GemPlanNow().bomb) return StepResult::Done;
+            const int gems = GameState::current->gems;
+            if (!Press("bomb_button", "rewards_strip") || GameState::current->gems >= gems) return StepResult::Failed;
+            if (++tally.bombs == 1) Milestone("first bomb");
+            return StepResult::Done;
+          }});
+  }
+}
+
+void Bot::WatchAdForBonus() {
+  const AdManager* ads = AdManager::current;
+  if (ads == nullptr || ads->isBonusActive || ads->bonusStarted == -1 || !AdReady() || AnythingOpen()) return;
+  auto waited = std::make_shared<int>(0);
+  Queue("ad bonus", {PressStep("bonus_button"),
+                     [this] {
+                       if (!Shown("watch_ad")) {
+                         lastFailure_ = "no watch_ad opened";
+                         return StepResult::Failed;
+                       }
+                       return Press("watch_ad_watch", "watch_ad") ? StepResult::Done : StepResult::Failed;
+                     },
+                     [this, waited] {
+                       // The bot does not run during the ad; after it, the bonus follows within a frame or two.
+                       if (AdManager::current != nullptr && AdManager::current->isBonusActive) return StepResult::Done;
+                       return ++*waited < kRewardWaitFrames ? StepResult::Again : StepResult::Done;
+                     },
+                     [this] {
+                       if (Shown("watch_ad")) Press("watch_ad_close", "watch_ad");
+                       return StepResult::Done;
+                     },
+                     CloseEverything()});
+}
+
+void Bot::CollectOffline() {
+  if (OfflineEarnings::current == nullptr || !MayTry("offline")) return;
+  auto asked = std::make_shared<bool>(false);
+  auto waited = std::make_shared<int>(0);
+  auto doubleUpLit = [] {
+    const platform::GameObject* object = OfflineEarnings::current->doubleUpButton;
+    const auto* button = object != nullptr ? object->GetComponent<platform::Button>() : nullptr;
+    return button != nullptr && button->interactable && object->ActiveInHierarchy();
+  };
+  // Queued at the front: the panel takes every tap, so nothing else could go first.
+  errands_.push_front({"offline",
+                       {[this, asked, waited, doubleUpLit] {
+                          // Doubled with an ad when one is ready; a settlement is collected either way. The panel
+                          // often shows at start-up, before the first ad has loaded: a few seconds are given to it.
+                          if (!doubleUpLit()) return StepResult::Done;
+                          if (!AdReady()) return ++*waited < kAdLoadWaitFrames ? StepResult::Again : StepResult::Done;
+                          *waited = 0;
+                          if (!Press("offline_double_up", "offline_panel")) return StepResult::Failed;
+                          *asked = true;
+                          return StepResult::Done;
+                        },
+                        [this, asked, waited, doubleUpLit] {
+                          // The bot does not run while the ad shows; after it the doubled amounts show, the
+                          // double-up button spent. A skipped or failed ad pays nothing: collect undoubled.
+                          if (!*asked || !doubleUpLit()) return StepResult::Done;
+                          return ++*waited < kRewardWaitFrames ? StepResult::Again : StepResult::Done;
+                        },
+                        [this, asked, doubleUpLit] {
+                          if (OfflineEarnings::current == nullptr || !OfflineEarnings::current->Pending())
+                            return StepResult::Done;
+                          const bool doubled = *asked && !doubleUpLit();
+                          if (!Press("offline_collect", "offline_panel") || OfflineEarnings::current->Pending()) {
+                            return StepResult::Failed;
+                          }
+                          ++tally.offlineCollects;
+                          if (doubled) ++tally.offlineDoubled;
+                          if (tally.offlineCollects == 1)
+                            Milestone(doubled ? "first offline collect (doubled)" : "first offline collect");
+                          return StepResult::Done;
+                        },
+                        CloseEverything()}});
 }

@@ -41,6 +41,11 @@ class Bot : public platform::Component {
   /// A kind to unlock is saved for, with nothing else bought, once its price is within this many
   /// seconds of income: an unlock brings cheap upgrades that the income model cannot see.
   static constexpr double kSaveForUnlockSeconds = 120.0;
+  /// Frames the bot waits, after an ad it asked for has gone, for the reward to show before it
+  /// goes on without it (a skipped or failed ad pays nothing).
+  static constexpr int kRewardWaitFrames = 100;
+  /// Frames the bot gives an ad to load when the offline panel offers to double with one.
+  static constexpr int kAdLoadWaitFrames = 250;
 
   /// What the bot did in this run: the purchases it pressed for, and the unlocks, perks,
   /// pictures, gems and prestiges the game state shows since the bot started.
@@ -55,6 +60,11 @@ class Bot : public platform::Component {
     int prestiges = 0;
     int prestigePerksBought = 0;
     std::int64_t moneySpent = 0;
+    int offlineCollects = 0;
+    int offlineDoubled = 0;  ///< collects doubled by an ad first
+    int adBonuses = 0;
+    int incomeBoosts = 0;
+    int bombs = 0;
   };
   Tally tally;
 
@@ -93,6 +103,9 @@ class Bot : public platform::Component {
   void BuyUpgrades();
   void Prestige();
   void BuyPrestigePerks();
+  void CollectOffline();
+  void WatchAdForBonus();
+  void SpendGemsOnRewards();
 
   // Steps shared by the errands.
   Step OpenPanel(std::string panel);
@@ -102,6 +115,11 @@ class Bot : public platform::Component {
   /// Whether the dimming overlay shows, which is the case while any panel or modal is open.
   bool AnythingOpen() const;
   bool Shown(std::string_view name) const;
+  /// Whether an ad covers the game, and whether one is loaded and ready to show.
+  bool AdShowing() const;
+  bool AdReady() const;
+  /// How long the level being played has taken so far.
+  double LevelSeconds() const;
 
   /// The income model of the field as it stands: the mean hit points of its blocks and the
   /// power factor of the perks.
@@ -113,6 +131,8 @@ class Bot : public platform::Component {
   std::optional<std::string> NextPrestigePerk() const;
   /// The price of the next kind, or none once every kind is owned.
   std::optional<std::int64_t> UnlockPrice() const;
+  /// What the gems go to now (`PlanGems` on the game as it stands).
+  GemPlan GemPlanNow() const;
 
   std::deque<Errand> errands_;
   std::string lastFailure_;  ///< what the last press that did not take was, for the log
@@ -126,6 +146,7 @@ class Bot : public platform::Component {
   int perksSeen_ = 0;
   int prestigeSeen_ = 0;
   int levelSeen_ = 0;
+  bool adBonusSeen_ = false;
   std::int64_t levelStartStep_ = 0;  ///< the step at which the level being played began
   double lastLevelSeconds_ = 0.0;    ///< how long the last level finished took
 };

@@ -97,3 +97,23 @@ std::optional<std::string> ChoosePrestigePerk(const OrderedMap<std::string, Pres
   if (!chosen || cheapest > points) return std::nullopt;
   return chosen;
 }
+
+GemPlan PlanGems(const GemView& view) {
+  GemPlan plan;
+  int gems = view.gems;
+  bool boostRunning = view.boostRunning;
+  if (!boostRunning && gems >= Constants::INCOME_BOOST_COST) {
+    plan.incomeBoost = true;
+    gems -= Constants::INCOME_BOOST_COST;
+    boostRunning = true;
+  }
+  // While the boost is off, what it costs is kept for it.
+  const int spare = boostRunning ? gems : gems - Constants::INCOME_BOOST_COST;
+  int left = spare;
+  if (view.levelSeconds >= kBombAfterSeconds && !view.prestigeEarned && left >= Constants::BOMB_COST) {
+    plan.bomb = true;
+    left -= Constants::BOMB_COST;
+  }
+  if (left > 0) plan.pictures = std::min(view.picturesLeft, view.pictureCost > 0 ? left / view.pictureCost : 0);
+  return plan;
+}

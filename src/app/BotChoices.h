@@ -68,3 +68,32 @@ int ChooseKind(const std::vector<std::string>& offeredKinds, const IncomeModel& 
 /// the completion bonus, the three price cuts, then more balls; never the offline cap (the bot
 /// plays without leaving). None when the cheapest costs more than the points.
 std::optional<std::string> ChoosePrestigePerk(const OrderedMap<std::string, PrestigePerk>& perks, int points);
+
+/// What the bot sees when it spends gems.
+struct GemView {
+  int gems = 0;
+  int picturesLeft = 0;         ///< pictures of the catalogue still locked
+  int pictureCost = 3;          ///< gems a picture costs
+  bool boostRunning = false;    ///< the income boost's countdown runs
+  double levelSeconds = 0.0;    ///< how long the level being played has taken so far
+  bool prestigeEarned = false;  ///< the world has earned enough for a prestige
+};
+
+/// What the gems go to now, in this order: the income boost, the bomb, then pictures.
+struct GemPlan {
+  bool incomeBoost = false;
+  bool bomb = false;
+  int pictures = 0;
+
+  friend bool operator==(const GemPlan&, const GemPlan&) = default;
+};
+
+/// A level that has taken this long is worth a bomb (see `PlanGems`).
+constexpr double kBombAfterSeconds = 180.0;
+
+/// The income boost triples every income for half an hour, which no picture or bomb comes near,
+/// so it comes first: bought whenever it is not running and the gems cover it, and while it is
+/// not running the gems are kept for it. The gems above that reserve go to a bomb when the level
+/// has dragged on for `kBombAfterSeconds` and the world has not yet earned its prestige (then a
+/// slow level is the sign to prestige, and a bomb would hide it), and the rest to pictures.
+GemPlan PlanGems(const GemView& view);

@@ -154,4 +154,42 @@ TEST(PrestigePerkChoiceTest, BuysTheCheapestInOrderAndNeverTheOfflineCap) {
   }
 }
 
+// The boost first and its price kept for it while it is off; above that, a bomb on a level that
+// drags before the prestige is earned; the rest to pictures.
+TEST(GemPlanTest, TheBoostFirstThenABombOnASlowLevelThenPictures) {
+  struct Case {
+    const char* what;
+    GemView view;
+    GemPlan plan;
+  };
+  const double slow = kBombAfterSeconds;
+  const std::vector<Case> cases{
+      {"too few for the boost: kept for it", {.gems = 9, .picturesLeft = 90}, {}},
+      {"the boost, and a picture of the rest", {.gems = 13, .picturesLeft = 90}, {.incomeBoost = true, .pictures = 1}},
+      {"the boost even with pictures to buy", {.gems = 10, .picturesLeft = 90}, {.incomeBoost = true}},
+      {"above the reserve: pictures", {.gems = 16, .picturesLeft = 90}, {.incomeBoost = true, .pictures = 2}},
+      {"boost running: pictures", {.gems = 7, .picturesLeft = 90, .boostRunning = true}, {.pictures = 2}},
+      {"no pictures beyond the catalogue", {.gems = 9, .picturesLeft = 1, .boostRunning = true}, {.pictures = 1}},
+      {"a slow level: the bomb before pictures",
+       {.gems = 7, .picturesLeft = 90, .boostRunning = true, .levelSeconds = slow},
+       {.bomb = true, .pictures = 1}},
+      {"a level not yet slow: no bomb",
+       {.gems = 3, .picturesLeft = 0, .boostRunning = true, .levelSeconds = slow - 1},
+       {}},
+      {"the prestige earned: no bomb",
+       {.gems = 3, .picturesLeft = 0, .boostRunning = true, .levelSeconds = slow, .prestigeEarned = true},
+       {}},
+      {"the bomb never eats the boost's reserve", {.gems = 9, .picturesLeft = 0, .levelSeconds = slow}, {}},
+      {"boost and bomb at once",
+       {.gems = 13, .picturesLeft = 0, .levelSeconds = slow},
+       {.incomeBoost = true, .bomb = true}},
+  };
+  for (const Case& c : cases) {
+    const GemPlan plan = PlanGems(c.view);
+    EXPECT_EQ(plan.incomeBoost, c.plan.incomeBoost) << c.what;
+    EXPECT_EQ(plan.bomb, c.plan.bomb) << c.what;
+    EXPECT_EQ(plan.pictures, c.plan.pictures) << c.what;
+  }
+}
+
 }  // namespace
