@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                    50.0,
                    "basic",
                    Upgrade::Speed}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(PerkChoiceTest, TakesIncomeFirstThenPriceCutsThenTheRest) {
   struct Case {

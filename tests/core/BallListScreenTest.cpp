@@ -78,14 +78,18 @@ TEST_F(BallListScreenTest, TheOfferNeverHoldsAnOwnedKindAndItsTwoChoicesDiffer) 
       const std::vector<std::string>& offer = shop().nextKinds;
       ASSERT_EQ(offer.size(), std::min<std::size_t>(2, unowned)) << owned << " owned";
       for (const std::string& kind : offer) EXPECT_FALSE(Owns(state(), kind)) << kind;
-      if (offer.size() == 2) EXPECT_NE(offer[0], offer[1]);
+      if (offer.size() == 2) {
+        EXPECT_NE(offer[0], offer[1]);
+      }
       offered.insert(offer.begin(), offer.end());
 
       // The modal shows what was drawn.
       EXPECT_EQ(shop().unlockTitleText1->text, values.at(offer[0]).niceName);
       EXPECT_EQ(shop().unlockBallText1->text, values.at(offer[0]).description);
       EXPECT_EQ(shop().unlockBallImage1->picture, "Balls/" + values.at(offer[0]).image);
-      if (offer.size() == 2) EXPECT_EQ(shop().unlockTitleText2->text, values.at(offer[1]).niceName);
+      if (offer.size() == 2) {
+        EXPECT_EQ(shop().unlockTitleText2->text, values.at(offer[1]).niceName);
+      }
     }
     EXPECT_EQ(offered.size(), unowned) << "every kind still to unlock is offered sometimes";
     EXPECT_EQ(shop().unlockButton2->ActiveSelf(), unowned >= 2) << "one kind left: one choice";

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FireTimeCase{"HugeHoursDoNotWrap", 2'000'000'000, 0, 0,
                                    platform::CivilFromUtc(kNoon + 2'000'000'000LL * 3600, kTwoHoursEast),
                                    kNoon + 2'000'000'000LL * 3600}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ServicesTest, SchedulingATitleAgainReplacesItAndClearingDropsOnlyThatTitle) {
   StartGame();
