@@ -111,14 +111,13 @@ platform::Template UnlockRowTemplate() {
 /// reaches the panel under it) holding a window of the given size, centred.
 platform::GameObject& ModalWindow(platform::Scene& scene, platform::GameObject& canvas, const std::string& name,
                                   float width, float height, void (MenuHandler::*dismiss)()) {
-  platform::GameObject& backdrop =
-      kit::Box(scene, canvas, name, RectTransform::Stretch(), platform::Color::Black().WithAlpha(0.5f)).Owner();
+  RectTransform rect = RectTransform::At(0, 0, width, height);
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
+  platform::GameObject& window = kit::ShadedWindow(scene, canvas, name, 0.5f, "window", rect);
+  platform::GameObject& backdrop = *window.Parent();
   backdrop.AddComponent<platform::Button>().AddListener([dismiss] {
     if (MenuHandler::current != nullptr) (MenuHandler::current->*dismiss)();
   });
-  RectTransform rect = RectTransform::At(0, 0, width, height);
-  rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
-  platform::GameObject& window = kit::Box(scene, backdrop, "window", rect, kit::colors::kPanelRaised, 36.0f).Owner();
   backdrop.SetActive(false);
   return window;
 }

@@ -34,13 +34,10 @@ platform::Text& AmountRow(platform::Scene& scene, platform::GameObject& card, co
 
 OfflineEarnings& BuildOfflineEarningsPanel(platform::Scene& scene, platform::GameObject& canvas) {
   // The shade takes every tap that misses the card: nothing behind it is pressed by mistake.
-  platform::GameObject& panel =
-      kit::Box(scene, canvas, "offline_panel", RectTransform::Stretch(), platform::Color::Black().WithAlpha(0.6f))
-          .Owner();
   RectTransform cardRect = RectTransform::At(0, 0, kCardWidth, kCardHeight);
   cardRect.anchorMin = cardRect.anchorMax = cardRect.pivot = {0.5f, 0.5f};
-  platform::GameObject& card =
-      kit::Box(scene, panel, "offline_card", cardRect, kit::colors::kPanelRaised, 36.0f).Owner();
+  platform::GameObject& card = kit::ShadedWindow(scene, canvas, "offline_panel", 0.6f, "offline_card", cardRect);
+  platform::GameObject& panel = *card.Parent();
 
   kit::Label(scene, card, "offline_title", RectTransform::At(0, 44, kCardWidth, 90), "Welcome back!",
              {.size = 72, .align = TextAlign::Center, .bold = true});

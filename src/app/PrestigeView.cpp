@@ -106,12 +106,9 @@ platform::GameObject& BuildPanel(platform::Scene& scene, platform::GameObject& c
 platform::GameObject& BuildModal(platform::Scene& scene, platform::GameObject& canvas, PrestigeManager& manager,
                                  MenuHandler& menu) {
   constexpr float kWidth = 900.0f;
-  platform::GameObject& modal =
-      kit::Box(scene, canvas, "prestige_modal", RectTransform::Stretch(), platform::Color::Black().WithAlpha(0.55f))
-          .Owner();
-  platform::GameObject& box =
-      kit::Box(scene, modal, "prestige_box", RectTransform::At(112, 760, kWidth, 820), kit::colors::kPanelRaised, 36.0f)
-          .Owner();
+  platform::GameObject& box = kit::ShadedWindow(scene, canvas, "prestige_modal", 0.55f, "prestige_box",
+                                                RectTransform::At(112, 760, kWidth, 820));
+  platform::GameObject& modal = *box.Parent();
   kit::Label(scene, box, "title", RectTransform::At(0, 40, kWidth, 90), "Prestige?",
              {.size = 72, .align = TextAlign::Center, .bold = true});
   kit::Label(scene, box, "prestige_warning", RectTransform::At(60, 160, kWidth - 120, 250),

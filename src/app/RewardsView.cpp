@@ -68,13 +68,9 @@ void BuildRewardsStrip(platform::Scene& scene, platform::GameObject& canvas, flo
 }
 
 platform::GameObject& BuildDailyBonus(platform::Scene& scene, platform::GameObject& canvas) {
-  platform::GameObject& modal =
-      kit::Box(scene, canvas, "daily_bonus", RectTransform::Stretch(), platform::Color::Black().WithAlpha(0.55f))
-          .Owner();
-
   platform::GameObject& box =
-      kit::Box(scene, modal, "daily_bonus_box", RectTransform::At(112, 760, 900, 760), kit::colors::kPanelRaised, 36.0f)
-          .Owner();
+      kit::ShadedWindow(scene, canvas, "daily_bonus", 0.55f, "daily_bonus_box", RectTransform::At(112, 760, 900, 760));
+  platform::GameObject& modal = *box.Parent();
   kit::Label(scene, box, "title", RectTransform::At(0, 50, 900, 90), "Daily Bonus",
              {.size = 72, .align = TextAlign::Center, .bold = true});
   kit::Label(scene, box, "message", RectTransform::At(60, 160, 780, 70),

@@ -43,4 +43,13 @@ CaptionedButton Button(platform::Scene& scene, platform::GameObject& parent, con
   return {&button, &image, &text};
 }
 
+platform::GameObject& ShadedWindow(platform::Scene& scene, platform::GameObject& canvas, const std::string& name,
+                                   float shadeAlpha, const std::string& windowName,
+                                   const platform::RectTransform& windowRect) {
+  platform::GameObject& shade =
+      Box(scene, canvas, name, platform::RectTransform::Stretch(), platform::Color::Black().WithAlpha(shadeAlpha))
+          .Owner();
+  return Box(scene, shade, windowName, windowRect, colors::kPanelRaised, 36.0f).Owner();
+}
+
 }  // namespace kit

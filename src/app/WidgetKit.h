@@ -55,4 +55,11 @@ CaptionedButton Button(platform::Scene& scene, platform::GameObject& parent, con
                        const platform::RectTransform& rect, const std::string& caption, platform::Color color,
                        float captionSize = 44.0f);
 
+/// A window over a shade that dims the whole canvas and takes every tap that misses the window:
+/// what a modal is made of. The shade is named `name` and is the object to show and hide; the
+/// window, a raised rounded panel, is returned for the content.
+platform::GameObject& ShadedWindow(platform::Scene& scene, platform::GameObject& canvas, const std::string& name,
+                                   float shadeAlpha, const std::string& windowName,
+                                   const platform::RectTransform& windowRect);
+
 }  // namespace kit
