@@ -135,6 +135,7 @@ std::optional<SaveStore::Cell> SaveStore::Read(std::string_view key, Type type) 
   if (stored != wanted || sqlite3_column_type(select.get(), 1) != StorageClassOf(stored)) {
     log_.Warning(
         fmt::format("The saved '{}' is a {}, not a {}; using the default", key, TypeName(stored), TypeName(wanted)));
+    ++damagedReads_;
     return std::nullopt;
   }
 
@@ -157,10 +158,11 @@ namespace {
 
 /// The value when it fits the narrower type it was written as; a row edited out of range is logged.
 template <class Narrow>
-std::optional<Narrow> Narrowed(std::optional<std::int64_t> value, std::string_view key, Log& log) {
+std::optional<Narrow> Narrowed(std::optional<std::int64_t> value, std::string_view key, Log& log, int& damagedReads) {
   if (!value) return std::nullopt;
   if (std::in_range<Narrow>(*value)) return static_cast<Narrow>(*value);
   log.Warning(fmt::format("The saved '{}' holds {}, out of its type's range; using the default", key, *value));
+  ++damagedReads;
   return std::nullopt;
 }
 
@@ -172,7 +174,7 @@ bool SaveStore::GetBool(std::string_view key, bool fallback) const {
 }
 
 std::int32_t SaveStore::GetInt(std::string_view key, std::int32_t fallback) const {
-  return Narrowed<std::int32_t>(ReadInteger(key, Type::Int), key, log_).value_or(fallback);
+  return Narrowed<std::int32_t>(ReadInteger(key, Type::Int), key, log_, damagedReads_).value_or(fallback);
 }
 
 std::int64_t SaveStore::GetLong(std::string_view key, std::int64_t fallback) const {
@@ -180,7 +182,7 @@ std::int64_t SaveStore::GetLong(std::string_view key, std::int64_t fallback) con
 }
 
 float SaveStore::GetFloat(std::string_view key, float fallback) const {
-  std::optional<std::uint32_t> bits = Narrowed<std::uint32_t>(ReadInteger(key, Type::Float), key, log_);
+  std::optional<std::uint32_t> bits = Narrowed<std::uint32_t>(ReadInteger(key, Type::Float), key, log_, damagedReads_);
   return bits ? std::bit_cast<float>(*bits) : fallback;
 }
 
@@ -199,6 +201,7 @@ nlohmann::json SaveStore::GetJson(std::string_view key, const nlohmann::json& fa
   nlohmann::json value = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!value.is_discarded()) return value;
   log_.Warning(fmt::format("The saved '{}' is not valid JSON; using the default", key));
+  ++damagedReads_;
   return fallback;
 }
 

@@ -42,6 +42,11 @@ class SaveStore {
   const std::filesystem::path& path() const { return path_; }
   /// Whether the file held any saved key when it was opened (a new or moved-aside file did not).
   bool existedAtOpen() const { return existedAtOpen_; }
+  /// The backup the fresh store was filled from after a damaged file was moved aside, if any.
+  const std::optional<std::filesystem::path>& restoredFrom() const { return restoredFrom_; }
+  /// How many reads found a value they could not use (the wrong type, out of its type's range,
+  /// not valid JSON) and returned their default instead.
+  int damagedReads() const { return damagedReads_; }
 
   bool HasKey(std::string_view key) const;
 
@@ -115,6 +120,8 @@ class SaveStore {
   Log& log_;
   std::optional<std::filesystem::path> movedAside_;
   bool existedAtOpen_ = false;
+  std::optional<std::filesystem::path> restoredFrom_;
+  mutable int damagedReads_ = 0;
 
   /// Prepared on first use, finalized before the connection closes.
   mutable std::array<sqlite3_stmt*, kQueryCount> statements_{};

@@ -251,6 +251,7 @@ TEST_F(SaveStoreTest, AKeyReadAsAnotherTypeGivesTheFallbackAndAWarning) {
     EXPECT_EQ(Warnings(), before + 1);
     EXPECT_TRUE(log.Contains(std::string("'") + c.key + "'"));
   }
+  EXPECT_EQ(store->damagedReads(), static_cast<int>(std::size(cases)));
 
   // Writing a key again under another type replaces it, type and all.
   store->SetString("count", "five");
@@ -275,6 +276,7 @@ TEST_F(SaveStoreTest, RowsEditedOutsideTheGameGiveTheFallbackAndAWarning) {
   EXPECT_EQ(store->GetJson("broken json", json::object()), json::object());
   EXPECT_EQ(store->GetInt("unknown type", 7), 7);
   EXPECT_EQ(Warnings(), 5u);
+  EXPECT_EQ(store->damagedReads(), 5);
   EXPECT_TRUE(log.Contains("'broken json' is not valid JSON"));
   EXPECT_EQ(store->GetInt("seed", 0), 1);
 }
