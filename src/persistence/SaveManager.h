@@ -9,5 +9,6 @@ class SaveManager : public Singleton<SaveManager> {
  public:
   // The save manager fills these in when it is built.
   void LoadGameState() {}
-  void SaveGameState() {}
+  /// Whether the save was written.
+  bool SaveGameState() { return false; }
 };
