@@ -98,8 +98,9 @@ bool WriteScreenshot(const Scene& scene, Resources& resources, Log& log, const s
   }
 
   // Encoded straight into the file beside the target, which replaces the target only when every
-  // byte is on the disk: a full disk leaves the old file, never a truncated PNG.
-  if (IMG_SavePNG_RW(frame.get(), OpenFileStream(file), 1) != 0) {
+  // byte is on the disk: a full disk leaves the old file, never a truncated PNG. A write that
+  // failed is the better reason, and the commit reports it.
+  if (IMG_SavePNG_RW(frame.get(), OpenFileStream(file), 1) != 0 && file.ok()) {
     log.TellWarning("Screenshot not written to " + pngPath + ": " + IMG_GetError());
     return false;
   }
