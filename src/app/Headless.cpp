@@ -21,18 +21,17 @@ int RunHeadless(const CommandLine& options, PlatformBundle& bundle) {
   platform::Scene scene(bundle.platform(), kHeadlessScreen);
   BuildGameScene(scene);
   if (options.bot) AddBot(scene);
-  return PlayHeadless(scene, options, bundle.resources(), bundle.log());
+  return PlayHeadless(scene, options, bundle.resources(), bundle.log(), bundle.savePath());
 }
 
-int PlayHeadless(platform::Scene& scene, const CommandLine& options, platform::Resources& resources,
-                 platform::Log& log) {
+int PlayHeadless(platform::Scene& scene, const CommandLine& options, platform::Resources& resources, platform::Log& log,
+                 const std::filesystem::path& savePath) {
   scene.RunStartSteps();
   scene.RunFor(options.seconds);
   scene.Quit();
 
   if (!options.screenshot.empty()) {
-    const platform::Screen screen = scene.screen();
-    if (!platform::WriteScreenshot(scene, resources, log, options.screenshot, screen.width, screen.height)) return 1;
+    if (!platform::WritePlayerScreenshot(scene, resources, log, options.screenshot, savePath)) return 1;
     log.Tell("screenshot: " + options.screenshot);
   }
 

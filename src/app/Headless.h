@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "app/CommandLine.h"
 
 class PlatformBundle;
@@ -16,6 +18,7 @@ int RunHeadless(const CommandLine& options, PlatformBundle& bundle);
 
 /// The play of `RunHeadless` on a built scene: the start steps first (so even a run of 0 seconds
 /// shows the first level and the header's values), then the seconds, the quit, the screenshot
-/// and, as the last line of standard output, the summary. Returns the exit code.
-int PlayHeadless(platform::Scene& scene, const CommandLine& options, platform::Resources& resources,
-                 platform::Log& log);
+/// and, as the last line of standard output, the summary. Returns the exit code: 1 when the
+/// screenshot was not written (among others, when it would have written over `savePath`).
+int PlayHeadless(platform::Scene& scene, const CommandLine& options, platform::Resources& resources, platform::Log& log,
+                 const std::filesystem::path& savePath);

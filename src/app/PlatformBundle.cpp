@@ -9,6 +9,7 @@
 #include "core/Epoch.h"
 #include "platform/DesktopRewardedAds.h"
 #include "platform/FakeRewardedAds.h"
+#include "platform/SavePaths.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlUrlOpener.h"
 
@@ -26,11 +27,11 @@ platform::Log::Terminal TerminalFor(const CommandLine& options) {
 
 }  // namespace
 
-PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std::filesystem::path& executableDir) {
+PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std::filesystem::path& executableDir)
+    : savePath_(options.savePath.empty() ? DefaultSavePath() : std::filesystem::path(options.savePath)) {
   // The log first: everything after it reports through it. Its file sits beside the save unless
   // --log names one, so the folder is made first (the save store would make it a moment later).
-  const std::filesystem::path savePath =
-      options.savePath.empty() ? DefaultSavePath() : std::filesystem::path(options.savePath);
+  const std::filesystem::path& savePath = savePath_;
   log_.SetTerminal(TerminalFor(options));
   std::filesystem::path logPath = options.logPath;
   if (logPath.empty()) {
@@ -38,7 +39,13 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
     std::error_code ignored;
     if (!savePath.parent_path().empty()) std::filesystem::create_directories(savePath.parent_path(), ignored);
   }
-  log_.OpenFile(logPath.string());
+  // Lines appended to the save or to a journal beside it would damage the save: that log is refused.
+  if (platform::NamesSaveFile(logPath, savePath)) {
+    log_.TellWarning("Not logging to " + logPath.string() + ": it is the save " + savePath.string() +
+                     " or a file kept beside it; name another file for the log");
+  } else {
+    log_.OpenFile(logPath.string());
+  }
   log_.Line(std::string("pelloquay ") + PELLOQUAY_VERSION + (mode == Mode::Window ? ": window" : ": headless"));
 
   if (mode == Mode::Window) {

@@ -36,11 +36,14 @@ class PlatformBundle {
   platform::Platform& platform() { return platform_; }
   platform::Log& log() { return log_; }
   platform::Resources& resources() { return *resources_; }
+  /// The save file this run plays on (--save, else the default), which no other output may name.
+  const std::filesystem::path& savePath() const { return savePath_; }
 
   /// Where the save file lives unless --save says otherwise: the user's data folder.
   static std::filesystem::path DefaultSavePath();
 
  private:
+  std::filesystem::path savePath_;
   platform::Log log_;
   std::unique_ptr<platform::Clock> clock_;
   std::unique_ptr<platform::Random> random_;

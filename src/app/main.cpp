@@ -31,8 +31,7 @@ int RunWindowed(const CommandLine& options) {
   if (options.bot) AddBot(scene);
   const int code = window.Run(scene);
   if (!options.screenshot.empty()) {
-    const platform::Screen screen = scene.screen();
-    platform::WriteScreenshot(scene, bundle.resources(), bundle.log(), options.screenshot, screen.width, screen.height);
+    platform::WritePlayerScreenshot(scene, bundle.resources(), bundle.log(), options.screenshot, bundle.savePath());
   }
   return code;
 }

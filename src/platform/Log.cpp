@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -29,20 +30,40 @@ void Log::Tell(std::string_view text) { Write(Level::Player, false, text); }
 void Log::TellWarning(std::string_view text) { Write(Level::Player, true, text); }
 
 void Log::Write(Level level, bool warning, std::string_view text) {
-  const std::string line = AsWritten(warning, text) + '\n';
   std::lock_guard lock(mutex_);
+  Emit(level, warning, text);
+}
+
+void Log::Emit(Level level, bool warning, std::string_view text) {
+  const std::string line = AsWritten(warning, text) + '\n';
   const bool shown =
       terminal_ == Terminal::Everything || (terminal_ == Terminal::PlayerLines && level == Level::Player);
   if (shown) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
   }
-  if (file_.is_open()) {
-    file_.write(line.data(), static_cast<std::streamsize>(line.size())).flush();
-    fileBytes_ += line.size();
-    if (fileBytes_ >= maxFileBytes_) RotateFile();
-  }
   if (capturing_) captured_.push_back({warning, std::string(text), level});
+  // The file last: when this line cannot be written, the notice that says so follows the line in
+  // every other sink.
+  if (file_.is_open()) AppendToFile(line);
+}
+
+void Log::AppendToFile(const std::string& line) {
+  errno = 0;
+  file_.write(line.data(), static_cast<std::streamsize>(line.size())).flush();
+  if (!file_) {
+    StopFile(errno != 0 ? std::generic_category().message(errno) : std::string("a write failed"));
+    return;
+  }
+  fileBytes_ += line.size();
+  if (fileBytes_ >= maxFileBytes_) RotateFile();
+}
+
+void Log::StopFile(const std::string& reason) {
+  file_.close();
+  file_.clear();
+  // The file is closed first, so this notice cannot fail on it again.
+  Emit(Level::Player, true, "Cannot write the log file " + filePath_ + ": " + reason + "; logging to it is off");
 }
 
 bool Log::OpenFile(const std::string& path, std::uintmax_t maxBytes) {
@@ -73,8 +94,12 @@ void Log::RotateFile() {
   std::error_code error;
   std::filesystem::rename(filePath_, filePath_ + ".1", error);
   // When the old log cannot be moved it is emptied instead: the bound matters more than the lines.
+  errno = 0;
   file_.open(filePath_, std::ios::out | std::ios::trunc | std::ios::binary);
   fileBytes_ = 0;
+  if (!file_.is_open()) {
+    StopFile(errno != 0 ? std::generic_category().message(errno) : std::string("it cannot be begun afresh"));
+  }
 }
 
 void Log::SetTerminal(Terminal shown) {

@@ -42,7 +42,10 @@ class Log {
 
   /// Also appends every line to this file (replacing an earlier one); returns false (and tells
   /// the player why) when it cannot be opened. Each line is flushed, so a crash loses nothing
-  /// already logged. The file is rotated at `maxBytes` (see kMaxFileBytes).
+  /// already logged. The file is rotated at `maxBytes` (see kMaxFileBytes). The first line that
+  /// cannot be written (a full disk, /dev/full) closes the file and tells the player once, with
+  /// the path and the reason; later lines go to the other sinks only, and no rotation retries
+  /// the file: the next OpenFile (the next run) does.
   bool OpenFile(const std::string& path, std::uintmax_t maxBytes = kMaxFileBytes);
   void SetTerminal(Terminal shown);
   /// Everything or nothing on the terminal.
@@ -56,6 +59,12 @@ class Log {
 
  private:
   void Write(Level level, bool warning, std::string_view text);
+  /// Writes the line to every sink; the lock is held.
+  void Emit(Level level, bool warning, std::string_view text);
+  /// Appends and flushes the line, and stops the file when that fails; the lock is held.
+  void AppendToFile(const std::string& line);
+  /// Closes the file that cannot be written and tells the player why, once; the lock is held.
+  void StopFile(const std::string& reason);
   /// Moves the full file aside and starts an empty one; the lock is held.
   void RotateFile();
 

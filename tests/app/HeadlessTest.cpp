@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameScene.h"
@@ -56,7 +57,7 @@ TEST_F(HeadlessTest, ARunOfNoSecondsStartsTheGameWithoutMovingGameTime) {
   options.screenshot = (folder / "first.png").string();
 
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(PlayHeadless(scene, options, simulated.resources, simulated.log), 0);
+  EXPECT_EQ(PlayHeadless(scene, options, simulated.resources, simulated.log, folder / "save.db"), 0);
   const std::string printed = ::testing::internal::GetCapturedStdout();
 
   EXPECT_EQ(TextOf(scene, "money"), "$0");
@@ -117,6 +118,35 @@ TEST_F(HeadlessTest, TheTerminalShowsThePlayersLinesAndTheLogBesideTheSaveHasEve
   ASSERT_EQ(RunGame(folder / "verbose", "--seconds 1 --seed 3 --verbose"), 0);
   EXPECT_EQ(ReadFile(folder / "verbose" / "err.txt"), ReadFile(folder / "verbose" / "pelloquay.log"))
       << "--verbose shows the full log";
+}
+
+// A --screenshot at the same path as --save wrote a PNG over the save, and a --log there would
+// have appended lines to it. Either output is refused with a word and the run goes on without it;
+// a headless run whose screenshot was refused fails, as one whose screenshot failed does.
+TEST_F(HeadlessTest, AScreenshotOrALogNamingTheSaveIsRefusedAndTheSaveStaysADatabase) {
+  const fs::path run = folder / "run";
+  const std::string save = (run / "save.db").string();
+  ASSERT_EQ(RunGame(run, "--seconds 1 --seed 3"), 0) << "the first run makes the save";
+
+  struct Case {
+    const char* flag;
+    bool runSucceeds;
+    std::string told;
+  };
+  const std::vector<Case> cases{
+      {"--screenshot", false, "Warning: Screenshot not written: " + save + " is the save " + save},
+      {"--log", true, "Warning: Not logging to " + save + ": it is the save " + save},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    const int code = RunGame(run, std::string("--seconds 1 --seed 3 ") + c.flag + " '" + save + "'");
+    EXPECT_EQ(code == 0, c.runSucceeds) << code;
+    EXPECT_NE(ReadFile(run / "err.txt").find(c.told), std::string::npos) << ReadFile(run / "err.txt");
+
+    const std::string kept = ReadFile(save);
+    EXPECT_EQ(kept.substr(0, 16), std::string("SQLite format 3") + '\0');
+    EXPECT_EQ(kept.find("pelloquay "), std::string::npos) << "no log line in the save";
+  }
 }
 
 }  // namespace

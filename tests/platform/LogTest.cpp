@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "support/FileSizeLimit.h"
 
 namespace platform {
 namespace {
@@ -147,6 +148,60 @@ TEST_F(LogTest, AFileThatCannotBeOpenedIsReportedAndLoggingGoesOn) {
 
   log.Line("still logging");
   EXPECT_TRUE(log.Contains("still logging"));
+}
+
+// --log /dev/full dropped every line without a word.
+TEST_F(LogTest, AFileThatCannotBeWrittenIsToldOnceWithItsReasonAndLoggingGoesOn) {
+  const std::string notice =
+      "Warning: Cannot write the log file /dev/full: No space left on device; logging to it is off\n";
+  struct Case {
+    Log::Terminal terminal;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {Log::Terminal::Everything, "first\n" + notice + "second\n"},
+      {Log::Terminal::PlayerLines, notice},
+      {Log::Terminal::Nothing, ""},  // --quiet: nothing on the terminal, whatever happens
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Log routed;
+    routed.SetTerminal(c.terminal);
+    routed.StartCapture();
+    ASSERT_TRUE(routed.OpenFile("/dev/full"));
+    ::testing::internal::CaptureStderr();
+    routed.Line("first");
+    routed.Line("second");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.shown);
+
+    const std::vector<Log::Entry> captured = routed.Captured();
+    ASSERT_EQ(captured.size(), 3u);
+    EXPECT_TRUE(captured[1].warning);
+    EXPECT_EQ(captured[1].level, Log::Level::Player);
+    EXPECT_EQ(captured[2].text, "second");
+  }
+}
+
+// A disk that fills up while the game runs: a file-size limit makes the writes fail part-way.
+TEST_F(LogTest, AFileThatStopsTakingLinesKeepsThoseBeforeAndIsToldOnce) {
+  const fs::path path = folder / "game.log";
+  constexpr std::uint64_t kRoom = 200;
+  const int outcome = RunWithFileSizeLimit(kRoom, [&] {
+    log.StartCapture();
+    if (!log.OpenFile(path.string())) return 1;
+    for (int i = 0; i < 100; ++i) log.Line("line " + std::to_string(i));
+    int notices = 0;
+    for (const Log::Entry& entry : log.Captured()) {
+      if (entry.text == "Cannot write the log file " + path.string() + ": File too large; logging to it is off") {
+        ++notices;
+      }
+    }
+    return notices == 1 ? 0 : 2;
+  });
+  EXPECT_EQ(outcome, 0);
+  const std::string kept = ReadFile(path);
+  EXPECT_EQ(kept.rfind("line 0\nline 1\n", 0), 0u) << kept;
+  EXPECT_LE(kept.size(), kRoom);
 }
 
 TEST_F(LogTest, LinesFromManyThreadsArriveWhole) {

@@ -5,8 +5,11 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <span>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/SavePaths.h"
 #include "platform/Scene.h"
 #include "platform/ViewMapping.h"
 #include "platform/sdl/SdlLibraries.h"
@@ -26,6 +29,35 @@ struct RendererDeleter {
   void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 };
 
+/// An SDL stream that hands every write to the file. SDL_image's PNG writer does not always pass
+/// a failed write on, so the file keeps the first failure for the caller to check at the end.
+SDL_RWops* OpenFileStream(AtomicFile& file) {
+  SDL_RWops* stream = SDL_AllocRW();
+  if (stream == nullptr) return nullptr;
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = &file;
+  stream->size = [](SDL_RWops* self) -> Sint64 {
+    return static_cast<Sint64>(static_cast<AtomicFile*>(self->hidden.unknown.data1)->size());
+  };
+  stream->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    // Only "where am I" is meaningful for a file written front to back.
+    if (offset != 0 || (whence != RW_SEEK_CUR && whence != RW_SEEK_END)) {
+      return SDL_SetError("seek on a file written front to back");
+    }
+    return static_cast<Sint64>(static_cast<AtomicFile*>(self->hidden.unknown.data1)->size());
+  };
+  stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    auto* sink = static_cast<AtomicFile*>(self->hidden.unknown.data1);
+    return sink->Write(std::span(static_cast<const std::uint8_t*>(data), size * count)) ? count : 0;
+  };
+  stream->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return stream;
+}
+
 }  // namespace
 
 bool WriteScreenshot(const Scene& scene, Resources& resources, Log& log, const std::string& pngPath, int width,
@@ -36,6 +68,12 @@ bool WriteScreenshot(const Scene& scene, Resources& resources, Log& log, const s
   }
   if (!EnsureImageLibrary(log)) {
     log.TellWarning("Screenshot not written: no PNG support");
+    return false;
+  }
+
+  AtomicFile file(pngPath);
+  if (!file.ok()) {
+    log.TellWarning("Screenshot not written: " + file.error());
     return false;
   }
 
@@ -59,11 +97,29 @@ bool WriteScreenshot(const Scene& scene, Resources& resources, Log& log, const s
     SDL_RenderPresent(renderer.get());
   }
 
-  if (IMG_SavePNG(frame.get(), pngPath.c_str()) != 0) {
+  // Encoded straight into the file beside the target, which replaces the target only when every
+  // byte is on the disk: a full disk leaves the old file, never a truncated PNG. A write that
+  // failed is the better reason, and the commit reports it.
+  if (IMG_SavePNG_RW(frame.get(), OpenFileStream(file), 1) != 0 && file.ok()) {
     log.TellWarning("Screenshot not written to " + pngPath + ": " + IMG_GetError());
     return false;
   }
+  if (!file.Commit()) {
+    log.TellWarning("Screenshot not written: " + file.error());
+    return false;
+  }
   return true;
+}
+
+bool WritePlayerScreenshot(const Scene& scene, Resources& resources, Log& log, const std::string& pngPath,
+                           const std::filesystem::path& savePath) {
+  if (NamesSaveFile(pngPath, savePath)) {
+    log.TellWarning("Screenshot not written: " + pngPath + " is the save " + savePath.string() +
+                    " or a file kept beside it; name another file for the screenshot");
+    return false;
+  }
+  const Screen screen = scene.screen();
+  return WriteScreenshot(scene, resources, log, pngPath, screen.width, screen.height);
 }
 
 }  // namespace platform
