@@ -213,6 +213,7 @@ TEST_F(DesktopStoreTest, TheLedgerSurvivesReopeningAndARestoreBringsItBack) {
   bool restored = false;
   store->RestoreTransactions([&](bool success) { restored = success; });
   queue.RunPending();
+  queue.RunPending();
   EXPECT_TRUE(restored);
   EXPECT_EQ(later.heard, (std::vector<std::string>{"ready", "bought pq_special_offer"}));
 }

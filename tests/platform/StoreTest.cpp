@@ -188,6 +188,8 @@ TEST_F(StoreTest, ARestoreAnswersFirstAndThenDeliversWhatItFound) {
   store.Restored({"pq_special_offer", "pq_not_listed"});
   queue.RunPending();
   EXPECT_TRUE(answered);
+  EXPECT_EQ(listener.heard, std::vector<std::string>{"restore answered"}) << "what it found comes a frame later";
+  queue.RunPending();
   EXPECT_EQ(listener.heard, (std::vector<std::string>{"restore answered", "bought pq_special_offer"}));
 }
 

@@ -189,17 +189,20 @@ void Store::Failed(std::uint64_t transaction, PurchaseFailureReason reason) {
 }
 
 void Store::Restored(bool success, const std::vector<std::string>& productIds) {
-  // The answer first, then what it found, as a store reports them.
+  // The answer first; what it found follows a frame later, as a store reports it.
   std::function<void(bool)> done = std::move(restoreDone_);
   restoreDone_ = nullptr;
   if (done) done(success);
-  for (const std::string& id : productIds) {
-    Product* product = products_.WithID(id);
-    if (product == nullptr) continue;
-    product->hasReceipt = true;
-    waiting_.push_back([restored = *product](StoreListener& listener) { listener.ProcessPurchase({restored}); });
-  }
-  Flush();
+  Post([productIds](Store& store) {
+    for (const std::string& id : productIds) {
+      Product* product = store.products_.WithID(id);
+      if (product == nullptr) continue;
+      product->hasReceipt = true;
+      store.waiting_.push_back(
+          [restored = *product](StoreListener& listener) { listener.ProcessPurchase({restored}); });
+    }
+    store.Flush();
+  });
 }
 
 void Store::Flush() {
