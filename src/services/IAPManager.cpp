@@ -158,7 +158,10 @@ void IAPManager::BuyProductID(const std::string& productId) {
   isRestoring = false;
   if (!IsInitialized()) return Tell("Can't connect to the store");
   const platform::Product* product = m_StoreController->products().WithID(productId);
-  if (product == nullptr || !product->availableToPurchase) return Tell("Invalid product id");
+  if (product == nullptr || !product->availableToPurchase) {
+    Warn("the store does not sell " + platform::Excerpt(productId, 80) + " now");
+    return Tell("Invalid product id");
+  }
   // The offer's label keeps its price: it sits on a card of its own, not in a row of packs.
   if (productId != nonConsumableId) UpdateText(productId, kPurchasing);
   m_StoreController->InitiatePurchase(productId);

@@ -144,6 +144,7 @@ TEST_F(IAPManagerTest, AProductTheShopDoesNotSellIsAnInvalidId) {
   UntilReady();
   Purchases().BuyProductID("pq_9_gems");
   EXPECT_EQ(TextOf("toast_text"), "Invalid product id");
+  EXPECT_TRUE(log.Contains("Warning: the store does not sell pq_9_gems now"));
   Seconds(2.0);
   EXPECT_EQ(store.purchases(), 0);
   EXPECT_EQ(Gems(), 0);
@@ -285,6 +286,25 @@ TEST_F(IAPManagerNoStoreTest, AStoreThatCannotStartIsLoggedAndEveryBuyCannotConn
   EXPECT_FALSE(Interactable("buy_pq_100_gems"));
   Purchases().BuyProductID("pq_100_gems");
   EXPECT_EQ(TextOf("toast_text"), "Can't connect to the store");
+}
+
+/// A pack the store lists but does not sell now.
+class IAPManagerSoldOutTest : public IAPManagerTest {
+ protected:
+  void SetUp() override {
+    store.unavailable = {"pq_550_gems"};
+    IAPManagerTest::SetUp();
+  }
+};
+
+TEST_F(IAPManagerSoldOutTest, APackTheStoreDoesNotSellNowStaysDimmedAndIsAnInvalidId) {
+  UntilReady();
+  EXPECT_FALSE(Interactable("buy_pq_550_gems"));
+  EXPECT_TRUE(Interactable("buy_pq_100_gems"));
+  Purchases().BuyProductID("pq_550_gems");
+  EXPECT_EQ(TextOf("toast_text"), "Invalid product id");
+  EXPECT_EQ(Caption("buy_pq_550_gems"), "$4.99");
+  EXPECT_EQ(store.purchases(), 0);
 }
 
 }  // namespace
