@@ -15,7 +15,8 @@
 //   docs/screens/prestige.png        the prestige panel once the world has earned enough
 //   docs/screens/prestige_modal.png  the question before the world is reset
 //   docs/screens/prestige_after.png  the panel after the prestige, the new points to spend
-//   docs/screens/shop.png       the gem store, opened from the gem count, before a store answers
+//   docs/screens/shop.png       the gem store, opened from the gem count, with the desktop store's prices
+//   docs/screens/store_dialog.png  the question before a gem pack is bought
 //   docs/screens/offline.png    the offline earnings on return from five hours in the background
 //   docs/screens/watch_ad.png        the offer of double income for a video, from the header's bonus button
 //   docs/screens/ad_overlay.png      the video playing over everything, counting down to its reward
@@ -35,9 +36,11 @@
 #include "core/GameEvents.h"
 #include "core/GameState.h"
 #include "platform/GameObject.h"
+#include "platform/Keyboard.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/services/DesktopStore.h"
 #include "playfield/Game.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +58,9 @@ class Photographer {
  public:
   explicit Photographer(fs::path folder) : folder_(std::move(folder)), scene_(simulated_.platform, kScreen) {
     simulated_.log.StartCapture();
+    // The window's store, for its prices and its question; what it sells is only remembered here.
+    simulated_.platform.store = &store_;
+    simulated_.platform.purchasePrompt = &store_.prompt();
     BuildGameScene(scene_);
   }
 
@@ -121,6 +127,7 @@ class Photographer {
 
   fs::path folder_;
   SimulatedPlatform simulated_{kSeed};
+  platform::DesktopStore store_{simulated_.mainThread, simulated_.resources, &simulated_.log, {}};
   platform::Scene scene_;
 };
 
@@ -265,6 +272,12 @@ int main(int argc, char** argv) {
   ok &= camera.Press("shop_button");
   scene.RunFor(0.1);
   ok &= camera.Shoot("shop");
+  // The question before a purchase, in the game's own dialog over the shop; Esc says no.
+  ok &= camera.PressUnder("shop", "buy_pq_550_gems");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("store_dialog");
+  scene.keyboard().Press(platform::Key::Escape);
+  scene.RunFor(0.1);
   ok &= camera.PressUnder("shop", "close");
 
   camera.ShowWarnings();

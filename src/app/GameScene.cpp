@@ -13,6 +13,7 @@
 #include "app/RequiredComponents.h"
 #include "app/RewardsView.h"
 #include "app/ShopView.h"
+#include "app/StoreDialogView.h"
 #include "app/WidgetKit.h"
 #include "core/GameEvents.h"
 #include "core/GameState.h"
@@ -24,6 +25,7 @@
 #include "playfield/LevelList.h"
 #include "progression/BoostManager.h"
 #include "progression/PrestigeManager.h"
+#include "services/IAPManager.h"
 #include "services/Services.h"
 #include "ui/MenuHandler.h"
 #include "ui/MenuKeys.h"
@@ -224,14 +226,17 @@ void BuildGameScene(platform::Scene& scene) {
   // The header's modals.
   menu.settings = &BuildSettings(scene, canvas, managers);
   menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
-  menu.shop = BuildShop(scene, canvas, menu).modal;
+  const ShopView shop = BuildShop(scene, canvas, menu);
+  menu.shop = shop.modal;
+  BindShop(shop, scene.CreateObject("iap_manager").AddComponent<IAPManager>());
   BuildShopButton(scene, *header.root, menu);
 
   // What asks for the player's attention on its own, above every panel: the daily bonus, then the
-  // offline earnings (a player back after a while collects first), the toast, and last an ad on
-  // screen, which covers everything.
+  // offline earnings (a player back after a while collects first), the store's confirm dialog, the
+  // toast, and last an ad on screen, which covers everything.
   BuildDailyBonus(scene, canvas);
   BuildOfflineEarningsPanel(scene, canvas);
+  BuildStoreDialog(scene);
   BuildToast(scene);
   BuildAdOverlay(scene);
 

@@ -12,6 +12,8 @@
 #include "platform/SavePaths.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlUrlOpener.h"
+#include "platform/services/DesktopStore.h"
+#include "platform/services/FakeStore.h"
 
 namespace {
 
@@ -85,8 +87,8 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
                         : std::string("no desktop notifications: due reminders are logged"));
     notificationFile = savePath.parent_path() / (savePath.stem().string() + "-notifications.json");
   }
-  notifications_ = std::make_unique<platform::DesktopNotifications>(notificationFile, &log_, notifier_.get(),
-                                                                     clock_->UtcSeconds());
+  notifications_ =
+      std::make_unique<platform::DesktopNotifications>(notificationFile, &log_, notifier_.get(), clock_->UtcSeconds());
   analytics_ = std::make_unique<platform::LoggingAnalytics>(&log_);
   push_ = std::make_unique<platform::LocalPushMessaging>();
   social_ = std::make_unique<platform::SimulatedSocialSdk>(mainThread_, &log_);
@@ -112,6 +114,19 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
     ads_ = std::make_unique<platform::FakeRewardedAds>(mainThread_);
   }
   platform_.ads = ads_.get();
+
+  // The store: the window's sells at the prices of its settings file, asks the player in a
+  // dialog and keeps what was bought beside the save; a headless run's confirms by itself at set
+  // game times, and nothing buys there unless a test says so.
+  if (mode == Mode::Window) {
+    const std::filesystem::path ledger = savePath.parent_path() / (savePath.stem().string() + "-store.json");
+    auto desktop = std::make_unique<platform::DesktopStore>(mainThread_, *resources_, &log_, ledger);
+    platform_.purchasePrompt = &desktop->prompt();
+    store_ = std::move(desktop);
+  } else {
+    store_ = std::make_unique<platform::FakeStore>(mainThread_);
+  }
+  platform_.store = store_.get();
 }
 
 PlatformBundle::~PlatformBundle() { Epoch::UseClock(nullptr); }

@@ -10,12 +10,13 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
-#include "platform/RewardedAds.h"
 #include "platform/Resources.h"
+#include "platform/RewardedAds.h"
 #include "platform/SaveStore.h"
 #include "platform/UrlOpener.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/OutsideServices.h"
+#include "platform/services/Store.h"
 
 /// The platform pieces a front-end owns for as long as its scene lives, and the bundle of
 /// pointers to them that the scene is given.
@@ -62,5 +63,6 @@ class PlatformBundle {
 
   // After the queue it posts to, so that it stops before the queue goes.
   std::unique_ptr<platform::RewardedAds> ads_;
+  std::unique_ptr<platform::Store> store_;
   platform::Platform platform_;
 };

@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
+#include "services/IAPManager.h"
 #include "ui/MenuHandler.h"
 
 namespace {
@@ -94,6 +95,28 @@ ShopView BuildShop(platform::Scene& scene, platform::GameObject& canvas, MenuHan
 
   modal.SetActive(false);
   return view;
+}
+
+void BindShop(const ShopView& view, IAPManager& purchases) {
+  purchases.specialOfferPrice = view.specialOfferPrice;
+  purchases.specialOfferButton = view.specialOfferButton;
+  purchases.productIds = view.productIds;
+  purchases.itemPrices = view.itemPrices;
+  purchases.itemButtons = view.packButtons;
+  purchases.restoreButton = view.restoreButton;
+
+  // Through `current`, not a captured reference: a click must never reach a component that is gone.
+  view.specialOfferButton->AddListener([] {
+    if (IAPManager::current != nullptr) IAPManager::current->BuyNonConsumable();
+  });
+  for (std::size_t i = 0; i < view.packButtons.size(); ++i) {
+    view.packButtons[i]->AddListener([productId = view.productIds[i]] {
+      if (IAPManager::current != nullptr) IAPManager::current->BuyProductID(productId);
+    });
+  }
+  view.restoreButton->AddListener([] {
+    if (IAPManager::current != nullptr) IAPManager::current->RestorePurchases();
+  });
 }
 
 void BuildShopButton(platform::Scene& scene, platform::GameObject& header, MenuHandler& menu) {

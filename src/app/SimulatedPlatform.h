@@ -5,13 +5,14 @@
 #include "core/Epoch.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/FakeRewardedAds.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Platform.h"
-#include "platform/FakeRewardedAds.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/UrlOpener.h"
+#include "platform/services/FakeStore.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/OutsideServices.h"
 
@@ -37,6 +38,8 @@ struct SimulatedPlatform {
   platform::SimulatedSocialSdk social{mainThread, &log};
 
   platform::FakeRewardedAds ads{mainThread};
+  // A store that confirms every purchase by itself, on Linux, where there is nothing to restore.
+  platform::FakeStore store{mainThread};
   platform::Platform platform{.clock = &clock,
                               .random = &random,
                               .log = &log,
@@ -48,7 +51,9 @@ struct SimulatedPlatform {
                               .analytics = &analytics,
                               .push = &push,
                               .social = &social,
-                              .ads = &ads};
+                              .ads = &ads,
+                              .store = &store,
+                              .runtimePlatform = platform::RuntimePlatform::LinuxPlayer};
 
   explicit SimulatedPlatform(std::uint64_t seed) : random(seed) {
     log.SetEchoToStderr(false);

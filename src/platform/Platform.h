@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RuntimePlatform.h"
+
 namespace platform {
 
 class AudioDevice;
@@ -17,6 +19,10 @@ class Analytics;
 class Notifications;
 class PushMessaging;
 class SocialSdk;
+
+// The in-app purchase store and the question it puts to the player.
+class PurchasePrompt;
+class Store;
 
 /// Everything outside the scene that a component may need, handed to the scene in one bundle by
 /// the front-end (or by a test, with fakes). The bundle does not own what it points at; the
@@ -40,6 +46,14 @@ struct Platform {
 
   /// The rewarded-ad service; null where there are no ads.
   RewardedAds* ads = nullptr;
+
+  /// The in-app purchase store; null where nothing is sold.
+  Store* store = nullptr;
+  /// The store's question to the player, which the scene's store dialog shows; null when the
+  /// store asks nobody (the headless store confirms by itself).
+  PurchasePrompt* purchasePrompt = nullptr;
+  /// Which kind of device this is (restoring purchases exists only on Apple's).
+  RuntimePlatform runtimePlatform = BuildRuntimePlatform();
 };
 
 /// The size of the game's screen in pixels: the letterboxed viewport of the window, or the

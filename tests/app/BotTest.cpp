@@ -64,6 +64,7 @@ TEST_F(BotTest, AQuarterOfAnHourOfPlayBuysBallsAndUpgradesAndFinishesLevels) {
   EXPECT_GE(State().level, 3);
   EXPECT_LE(longestCovered, 15) << "a panel stays open a few frames at most";
   EXPECT_TRUE(log.Contains("bot: first unlock ("));
+  EXPECT_EQ(simulated.store.purchases(), 0) << "the bot plays for free: it never buys from the store";
 }
 
 // The gem's object sits on its cell's lower-left corner: a tap there lands on the block or the

@@ -96,12 +96,12 @@ TEST_F(MenuSceneTest, TheSettingsListTheKeysAndOpenTheThreeLinks) {
   EXPECT_TRUE(Shown("settings")) << "the links leave the settings open";
 }
 
-TEST_F(MenuSceneTest, TheGemCountOpensTheStoreWhoseBuyButtonsWaitForAStore) {
+TEST_F(MenuSceneTest, TheGemCountOpensTheStoreWhoseBuyButtonsWaitForTheStore) {
   ASSERT_TRUE(PressAt(CentreOf(Object("gems"))));
   ASSERT_TRUE(Shown("shop"));
   EXPECT_TRUE(Shown("dismiss_overlay"));
 
-  // No store yet: no price, and a press on a pack takes the tap and buys nothing.
+  // Before the store answers: no price, and a press on a pack takes the tap and buys nothing.
   for (const char* button : {"special_offer_button", "buy_pq_100_gems", "buy_pq_2500_gems", "restore_button"}) {
     platform::GameObject& widget = Under("shop", button);
     EXPECT_FALSE(widget.GetComponent<platform::Button>()->interactable) << button;
