@@ -4,12 +4,17 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <chrono>
+#include <cmath>
 #include <iterator>
 #include <system_error>
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/SaveBackups.h"
+#include "platform/SaveChecks.h"
 #include "platform/SaveConnection.h"
+#include "platform/SavePaths.h"
 
 namespace platform {
 
@@ -38,6 +43,25 @@ const char* TypeName(int type) {
 }
 
 int StorageClassOf(int type) { return type >= 6 ? SQLITE_TEXT : SQLITE_INTEGER; }
+
+const char* StorageClassName(int storageClass) {
+  switch (storageClass) {
+    case SQLITE_INTEGER:
+      return "an integer";
+    case SQLITE_FLOAT:
+      return "a real number";
+    case SQLITE_TEXT:
+      return "text";
+    case SQLITE_BLOB:
+      return "a blob";
+    default:
+      return "nothing (NULL)";
+  }
+}
+
+double SystemSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace
 
@@ -76,21 +100,42 @@ class SaveStore::Statement {
   int bindError_ = SQLITE_OK;
 };
 
-std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file, Log& log) {
-  SaveConnection connection = ConnectSaveFile(file, log);
-  std::unique_ptr<SaveStore> store(new SaveStore(connection.db, file, log));
-  store->movedAside_ = std::move(connection.movedAside);
-  store->existedAtOpen_ = connection.hadKeys;
-  return store;
+std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file, Log& log, Now now) {
+  if (!now) now = SystemSeconds;
+  SaveConnection connection = ConnectSaveFile(file, log, static_cast<std::int64_t>(std::floor(now())));
+  if (!connection.writeProblem.empty())
+    log.TellWarning(fmt::format("Save file {} cannot be written ({}): nothing will be saved until that is fixed",
+                                Utf8(file), connection.writeProblem));
+  return std::unique_ptr<SaveStore>(new SaveStore(std::move(connection), file, log, std::move(now)));
 }
 
-SaveStore::SaveStore(sqlite3* db, fs::path path, Log& log) : db_(db), path_(std::move(path)), log_(log) {}
+SaveStore::SaveStore(SaveConnection connection, fs::path path, Log& log, Now now)
+    : db_(connection.db),
+      lock_(std::move(connection.lock)),
+      path_(std::move(path)),
+      log_(log),
+      now_(std::move(now)),
+      onFile_(connection.onFile),
+      inUse_(connection.inUse),
+      movedAside_(std::move(connection.movedAside)),
+      existedAtOpen_(connection.hadKeys),
+      restoredFrom_(std::move(connection.restoredFrom)),
+      // The open already told the player that the file cannot be written: the first failed
+      // commit is the same news.
+      failureTold_(!connection.writeProblem.empty()) {}
 
 SaveStore::~SaveStore() {
   // A transaction that outlives its store is a bug; at least leave the file as it was.
   RollBackIfOpen();
-  for (sqlite3_stmt*& statement : statements_) sqlite3_finalize(statement);
+  FinalizeStatements();
   sqlite3_close(db_);
+}
+
+void SaveStore::FinalizeStatements() {
+  for (sqlite3_stmt*& statement : statements_) {
+    sqlite3_finalize(statement);
+    statement = nullptr;
+  }
 }
 
 SaveStore::Statement SaveStore::Use(Query query) const {
@@ -132,9 +177,16 @@ std::optional<SaveStore::Cell> SaveStore::Read(std::string_view key, Type type) 
   // claim to be an int while holding text.
   const int stored = sqlite3_column_int(select.get(), 0);
   const int wanted = static_cast<int>(type);
-  if (stored != wanted || sqlite3_column_type(select.get(), 1) != StorageClassOf(stored)) {
+  const int storageClass = sqlite3_column_type(select.get(), 1);
+  if (stored != wanted) {
     log_.Warning(
         fmt::format("The saved '{}' is a {}, not a {}; using the default", key, TypeName(stored), TypeName(wanted)));
+    ++damagedReads_;
+    return std::nullopt;
+  }
+  if (storageClass != StorageClassOf(stored)) {
+    log_.Warning(fmt::format("The saved '{}' holds {} where a {} was saved; using the default", key,
+                             StorageClassName(storageClass), TypeName(wanted)));
     ++damagedReads_;
     return std::nullopt;
   }
@@ -210,16 +262,28 @@ nlohmann::json SaveStore::GetJson(std::string_view key, const nlohmann::json& fa
 void SaveStore::Write(std::string_view key, Type type, std::variant<std::int64_t, std::string_view> value) {
   // A failed batch is lost anyway; running this write would commit it alone, outside the batch.
   if (batchDepth_ > 0 && !batchFailure_.empty()) return;
+  if (batchDepth_ == 0) KeepDamagedValues();
 
-  Statement upsert = Use(Query::Upsert);
-  upsert.Bind(1, key);
-  upsert.Bind(2, static_cast<std::int64_t>(type));
-  std::visit([&](auto cell) { upsert.Bind(3, cell); }, value);
-  if (upsert.Step() == SQLITE_DONE) return;
+  bool written = false;
+  {
+    Statement upsert = Use(Query::Upsert);
+    upsert.Bind(1, key);
+    upsert.Bind(2, static_cast<std::int64_t>(type));
+    std::visit([&](auto cell) { upsert.Bind(3, cell); }, value);
+    written = upsert.Step() == SQLITE_DONE;
+  }
+  // Outside a batch the write was a commit of its own. The statement is reset first: a backup
+  // taken with it still running would wait on it.
+  if (written && batchDepth_ == 0) Committed();
+  if (written) return;
 
   const std::string problem = fmt::format("could not save '{}': {}", key, sqlite3_errmsg(db_));
-  log_.Warning("Save store: " + problem);
-  if (batchDepth_ > 0) FailBatch(problem);
+  if (batchDepth_ > 0) {
+    log_.Warning("Save store: " + problem);
+    FailBatch(problem);
+  } else {
+    CommitFailed(fmt::format("Save store: {}; the last save is kept, and the next save tries again", problem));
+  }
 }
 
 void SaveStore::SetBool(std::string_view key, bool value) { Write(key, Type::Bool, std::int64_t{value}); }
@@ -243,7 +307,12 @@ void SaveStore::SetJson(std::string_view key, const nlohmann::json& value) {
 // --- transactions ---
 
 void SaveStore::BeginBatch() {
-  if (batchDepth_++ > 0) return;  // joins the open batch
+  if (batchDepth_ > 0) {
+    ++batchDepth_;  // joins the open batch
+    return;
+  }
+  KeepDamagedValues();
+  ++batchDepth_;
   Statement begin = Use(Query::Begin);
   if (begin.Step() != SQLITE_DONE) FailBatch(fmt::format("could not start it: {}", sqlite3_errmsg(db_)));
 }
@@ -260,9 +329,45 @@ bool SaveStore::EndBatch(bool commit) {
     if (!committed) FailBatch(fmt::format("could not commit: {}", sqlite3_errmsg(db_)));
   }
   if (!committed) RollBackIfOpen();
-  if (commit && !committed) log_.Warning(fmt::format("Save not written ({}); nothing of it was kept", batchFailure_));
-  batchFailure_.clear();
+  const std::string failure = std::exchange(batchFailure_, {});
+  if (committed) Committed();
+  if (commit && !committed)
+    CommitFailed(fmt::format("Save not written ({}); nothing of it was kept, and the next save tries again", failure));
   return committed;
+}
+
+void SaveStore::Committed() {
+  lastCommitFailed_ = false;
+  failureTold_ = false;
+  if (!onFile_) return;
+  // A clock set back counts as time gone by: better one backup too many than none for a day.
+  const double now = now_();
+  if (lastBackupAt_ && now >= *lastBackupAt_ && now - *lastBackupAt_ < kBackupIntervalSeconds) return;
+  Backup();
+}
+
+void SaveStore::CommitFailed(const std::string& message) {
+  lastCommitFailed_ = true;
+  if (failureTold_) {
+    log_.Warning(message);
+    return;
+  }
+  log_.TellWarning(message);
+  failureTold_ = true;
+}
+
+void SaveStore::KeepDamagedValues() {
+  if (!onFile_ || damagedReads_ <= damagedReadsKept_) return;
+  log_.Line("A saved value could not be used: a backup keeps it before the next save replaces it");
+  Backup();
+}
+
+bool SaveStore::Backup() {
+  // Whether or not it works, the next try waits its interval: a failing backup (a full disk)
+  // must not run again on every save.
+  lastBackupAt_ = now_();
+  damagedReadsKept_ = damagedReads_;
+  return WriteBackup(db_, path_, log_);
 }
 
 void SaveStore::FailBatch(std::string reason) {
@@ -299,8 +404,7 @@ bool SaveStore::BackupTo(const fs::path& file) const {
     log_.Warning("Save store: no backup inside a transaction, it would copy a half-written save");
     return false;
   }
-  std::error_code error;
-  if (fs::equivalent(file, path_, error)) {
+  if (NamesSaveFile(file, path_)) {
     log_.Warning(fmt::format("Save store: {} is the live save, not a place for its backup", Utf8(file)));
     return false;
   }
@@ -323,6 +427,77 @@ bool SaveStore::BackupTo(const fs::path& file) const {
                              target ? sqlite3_errmsg(target) : sqlite3_errstr(code)));
   sqlite3_close(target);
   return code == SQLITE_OK;
+}
+
+// --- export and import ---
+
+bool SaveStore::ExportTo(const fs::path& file) {
+  std::string refusal;
+  if (batchDepth_ > 0) refusal = "a save is being written";
+  else if (NamesSaveFile(file, path_)) refusal = "that is the save itself or a file beside it";
+  else if (std::string what = NotARegularFile(file); !what.empty()) refusal = "it is " + what;
+  if (refusal.empty()) {
+    CreateParentFolders(file, log_);
+    if (WriteSaveCopy(db_, file, refusal)) {
+      log_.Line(fmt::format("save {} exported to {}", Utf8(path_), Utf8(file)));
+      return true;
+    }
+  }
+  log_.TellWarning(fmt::format("The save was not exported to {}: {}", Utf8(file), refusal));
+  return false;
+}
+
+namespace {
+
+/// The checked candidate copied into memory, so that nothing the import does next (the backup's
+/// renames, if the candidate is itself a backup) can change what is imported. Null, with the
+/// reason, when a check failed.
+sqlite3* StageImport(const fs::path& file, std::string& problem) {
+  CheckedSave checked = OpenCheckedSave(file);
+  if (!checked.db) {
+    problem = checked.problem;
+    return nullptr;
+  }
+  sqlite3* staged = nullptr;
+  int code = sqlite3_open_v2(":memory:", &staged, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code == SQLITE_OK) code = CopyDatabase(checked.db, staged);
+  if (code != SQLITE_OK) problem = staged ? sqlite3_errmsg(staged) : sqlite3_errstr(code);
+  sqlite3_close(checked.db);
+  if (code == SQLITE_OK) return staged;
+  sqlite3_close(staged);
+  return nullptr;
+}
+
+}  // namespace
+
+bool SaveStore::ImportFrom(const fs::path& file) {
+  std::string refusal;
+  sqlite3* staged = nullptr;
+  if (batchDepth_ > 0) refusal = "a save is being written";
+  else if (inUse_) refusal = InUseMessage(path_);
+  else if (NamesSaveFile(file, path_)) refusal = "that is the save itself or a file beside it";
+  else staged = StageImport(file, refusal);
+
+  // The save it replaces is kept, whatever the minute since the last backup.
+  if (staged && onFile_ && !Backup()) refusal = "the current save could not be backed up first";
+  if (refusal.empty()) {
+    // The backup API replaces every page; no statement of ours may be running over them.
+    FinalizeStatements();
+    if (CopyDatabase(staged, db_) != SQLITE_OK) refusal = sqlite3_errmsg(db_);
+  }
+  sqlite3_close(staged);
+  if (!refusal.empty()) {
+    log_.TellWarning(fmt::format("The save was not imported from {}: {}", Utf8(file), refusal));
+    return false;
+  }
+
+  // The copy brought the candidate's header: our journal and mark go back on.
+  std::string mode;
+  if (onFile_) RunSql(db_, "PRAGMA journal_mode=WAL", &mode);
+  if (MarkAsOurs(db_) != SQLITE_OK)
+    log_.Warning(fmt::format("Could not mark {} as a save: {}", Utf8(path_), sqlite3_errmsg(db_)));
+  log_.Line(fmt::format("save {} imported from {}", Utf8(path_), Utf8(file)));
+  return true;
 }
 
 }  // namespace platform
