@@ -40,7 +40,6 @@ bool WriteBackup(sqlite3* source, const std::filesystem::path& save, Log& log);
 
 /// Fills `target` (a new, empty database) from the newest backup that passes the checks of
 /// OpenCheckedSave. Returns the backup used, or nothing when none would do (each is logged).
-std::optional<std::filesystem::path> RestoreNewestBackup(sqlite3* target, const std::filesystem::path& save,
-                                                         Log& log);
+std::optional<std::filesystem::path> RestoreNewestBackup(sqlite3* target, const std::filesystem::path& save, Log& log);
 
 }  // namespace platform

@@ -62,14 +62,13 @@ SaveCheck CheckOwner(sqlite3* db, Schema& schema) {
   if (applicationId == kSaveApplicationId) {
     if (version > kSaveFormatVersion)
       return {SaveKind::Newer,
-              fmt::format("it was written by a newer version of the game (save format {}, this game knows {})",
-                          version, kSaveFormatVersion)};
+              fmt::format("it was written by a newer version of the game (save format {}, this game knows {})", version,
+                          kSaveFormatVersion)};
     return {SaveKind::Ours, {}};
   }
   if (applicationId != 0)
-    return {SaveKind::Foreign,
-            fmt::format("it is another program's database (application id 0x{:08x})",
-                        static_cast<std::uint32_t>(applicationId))};
+    return {SaveKind::Foreign, fmt::format("it is another program's database (application id 0x{:08x})",
+                                           static_cast<std::uint32_t>(applicationId))};
   if (schema.hasOthers) return {SaveKind::Foreign, "it is another program's database: it holds tables of its own"};
   return {schema.hasOurTable ? SaveKind::Unmarked : SaveKind::Empty, {}};
 }

@@ -37,9 +37,11 @@ constexpr const char* kQueries[] = {
     "ROLLBACK",
 };
 
+/// The type with its article: "an int", "a long".
 const char* TypeName(int type) {
-  static constexpr const char* kNames[] = {"?", "bool", "int", "long", "float", "double", "string", "json"};
-  return type >= 1 && type <= 7 ? kNames[type] : "value of unknown type";
+  static constexpr const char* kNames[] = {"?",       "a bool",   "an int",   "a long",
+                                           "a float", "a double", "a string", "a JSON value"};
+  return type >= 1 && type <= 7 ? kNames[type] : "a value of unknown type";
 }
 
 int StorageClassOf(int type) { return type >= 6 ? SQLITE_TEXT : SQLITE_INTEGER; }
@@ -180,12 +182,12 @@ std::optional<SaveStore::Cell> SaveStore::Read(std::string_view key, Type type) 
   const int storageClass = sqlite3_column_type(select.get(), 1);
   if (stored != wanted) {
     log_.Warning(
-        fmt::format("The saved '{}' is a {}, not a {}; using the default", key, TypeName(stored), TypeName(wanted)));
+        fmt::format("The saved '{}' is {}, not {}; using the default", key, TypeName(stored), TypeName(wanted)));
     ++damagedReads_;
     return std::nullopt;
   }
   if (storageClass != StorageClassOf(stored)) {
-    log_.Warning(fmt::format("The saved '{}' holds {} where a {} was saved; using the default", key,
+    log_.Warning(fmt::format("The saved '{}' holds {} where {} was saved; using the default", key,
                              StorageClassName(storageClass), TypeName(wanted)));
     ++damagedReads_;
     return std::nullopt;
@@ -433,9 +435,12 @@ bool SaveStore::BackupTo(const fs::path& file) const {
 
 bool SaveStore::ExportTo(const fs::path& file) {
   std::string refusal;
-  if (batchDepth_ > 0) refusal = "a save is being written";
-  else if (NamesSaveFile(file, path_)) refusal = "that is the save itself or a file beside it";
-  else if (std::string what = NotARegularFile(file); !what.empty()) refusal = "it is " + what;
+  if (batchDepth_ > 0)
+    refusal = "a save is being written";
+  else if (NamesSaveFile(file, path_))
+    refusal = "that is the save itself or a file beside it";
+  else if (std::string what = NotARegularFile(file); !what.empty())
+    refusal = "it is " + what;
   if (refusal.empty()) {
     CreateParentFolders(file, log_);
     if (WriteSaveCopy(db_, file, refusal)) {
@@ -473,10 +478,14 @@ sqlite3* StageImport(const fs::path& file, std::string& problem) {
 bool SaveStore::ImportFrom(const fs::path& file) {
   std::string refusal;
   sqlite3* staged = nullptr;
-  if (batchDepth_ > 0) refusal = "a save is being written";
-  else if (inUse_) refusal = InUseMessage(path_);
-  else if (NamesSaveFile(file, path_)) refusal = "that is the save itself or a file beside it";
-  else staged = StageImport(file, refusal);
+  if (batchDepth_ > 0)
+    refusal = "a save is being written";
+  else if (inUse_)
+    refusal = InUseMessage(path_);
+  else if (NamesSaveFile(file, path_))
+    refusal = "that is the save itself or a file beside it";
+  else
+    staged = StageImport(file, refusal);
 
   // The save it replaces is kept, whatever the minute since the last backup.
   if (staged && onFile_ && !Backup()) refusal = "the current save could not be backed up first";
