@@ -457,6 +457,12 @@ namespace {
 /// The checked candidate copied into memory, so that nothing the import does next (the backup's
 /// renames, if the candidate is itself a backup) can change what is imported. Null, with the
 /// reason, when a check failed.
+std::string PageSize(sqlite3* db) {
+  std::string size;
+  RunSql(db, "PRAGMA page_size", &size);
+  return size;
+}
+
 sqlite3* StageImport(const fs::path& file, std::string& problem) {
   CheckedSave checked = OpenCheckedSave(file);
   if (!checked.db) {
@@ -489,24 +495,30 @@ bool SaveStore::ImportFrom(const fs::path& file) {
 
   // The save it replaces is kept, whatever the minute since the last backup.
   if (staged && onFile_ && !Backup()) refusal = "the current save could not be backed up first";
-  if (refusal.empty()) {
-    // The backup API replaces every page; no statement of ours may be running over them.
-    FinalizeStatements();
-    if (CopyDatabase(staged, db_) != SQLITE_OK) refusal = sqlite3_errmsg(db_);
-  }
+  if (refusal.empty()) ReplaceWith(staged, refusal);
   sqlite3_close(staged);
+
   if (!refusal.empty()) {
     log_.TellWarning(fmt::format("The save was not imported from {}: {}", Utf8(file), refusal));
     return false;
   }
-
-  // The copy brought the candidate's header: our journal and mark go back on.
-  std::string mode;
-  if (onFile_) RunSql(db_, "PRAGMA journal_mode=WAL", &mode);
-  if (MarkAsOurs(db_) != SQLITE_OK)
-    log_.Warning(fmt::format("Could not mark {} as a save: {}", Utf8(path_), sqlite3_errmsg(db_)));
   log_.Line(fmt::format("save {} imported from {}", Utf8(path_), Utf8(file)));
   return true;
+}
+
+void SaveStore::ReplaceWith(sqlite3* staged, std::string& problem) {
+  // The backup API replaces every page; no statement of ours may be running over them.
+  FinalizeStatements();
+  // It cannot change the page size of a database in WAL mode: a save made elsewhere with another
+  // page size is copied over a rollback journal.
+  std::string mode;
+  if (PageSize(staged) != PageSize(db_)) RunSql(db_, "PRAGMA journal_mode=DELETE", &mode);
+  if (CopyDatabase(staged, db_) != SQLITE_OK) problem = sqlite3_errmsg(db_);
+
+  // Copied or not, our journal goes back on; a copy brought the candidate's header, so our mark too.
+  if (onFile_) RunSql(db_, "PRAGMA journal_mode=WAL", &mode);
+  if (problem.empty() && MarkAsOurs(db_) != SQLITE_OK)
+    log_.Warning(fmt::format("Could not mark {} as a save: {}", Utf8(path_), sqlite3_errmsg(db_)));
 }
 
 }  // namespace platform

@@ -153,6 +153,9 @@ class SaveStore {
   bool Backup();
   /// Finalizes the cached statements, before the whole database is replaced.
   void FinalizeStatements();
+  /// Replaces every page of the store with the checked copy in `staged`; a failure goes to
+  /// `problem` and leaves the store as it was.
+  void ReplaceWith(sqlite3* staged, std::string& problem);
 
   sqlite3* db_;
   /// Held for the store's lifetime; released after the connection closes.

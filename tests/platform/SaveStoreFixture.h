@@ -92,6 +92,13 @@ class SaveStoreTest : public ::testing::Test {
                                                   [](auto& e) { return e.warning && e.level == Log::Level::Player; }));
   }
 
+  /// Everything logged, one line each, for a failure's message.
+  std::string LogText() const {
+    std::string text;
+    for (const Log::Entry& entry : log.Captured()) text += entry.text + "\n";
+    return text;
+  }
+
   fs::path folder;
   fs::path file() const { return folder / "save.db"; }
   fs::path backup(int n) const { return WithSuffix(file(), (".backup-" + std::to_string(n)).c_str()); }

@@ -80,7 +80,7 @@ TEST_F(SaveStoreTest, AnImportReplacesTheSaveAndKeepsABackupOfTheOldOne) {
   store->SetString("only here", "x");
   EXPECT_EQ(store->GetInt("level", 0), 3);  // the cached statements are in use before
 
-  ASSERT_TRUE(store->ImportFrom(candidate));
+  ASSERT_TRUE(store->ImportFrom(candidate)) << LogText();
 
   EXPECT_EQ(store->GetInt("level", 0), 40);
   EXPECT_EQ(store->GetString("name", ""), "imported");
@@ -166,16 +166,19 @@ TEST_F(SaveStoreTest, AnImportOfAFileThatIsNotAGoodSaveChangesNothing) {
 
 TEST_F(SaveStoreTest, AnImportOfASaveWrittenBeforeTheMarkIsMarked) {
   const fs::path candidate = folder / "old.db";
+  // Made by another tool, with another page size than the live save's.
   Tamper(candidate,
+         "PRAGMA page_size = 1024;"
          "CREATE TABLE save_values (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
          "INSERT INTO save_values VALUES ('level', 2, 12);");
   auto store = Open(file());
 
-  ASSERT_TRUE(store->ImportFrom(candidate));
+  ASSERT_TRUE(store->ImportFrom(candidate)) << LogText();
 
   EXPECT_EQ(store->GetInt("level", 0), 12);
   EXPECT_EQ(Scalar(file(), "PRAGMA application_id"), std::to_string(kSaveApplicationId));
   EXPECT_EQ(Scalar(candidate, "PRAGMA application_id"), "0") << "the candidate is only read";
+  EXPECT_EQ(Scalar(file(), "PRAGMA integrity_check"), "ok");
 }
 
 }  // namespace
