@@ -79,8 +79,8 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
                         : std::string("no desktop notifications: due reminders are logged"));
     notificationFile = savePath.parent_path() / (savePath.stem().string() + "-notifications.json");
   }
-  notifications_ =
-      std::make_unique<platform::DesktopNotifications>(notificationFile, &log_, notifier_.get(), clock_->UtcSeconds());
+  notifications_ = std::make_unique<platform::DesktopNotifications>(notificationFile, &log_, notifier_.get(),
+                                                                     clock_->UtcSeconds());
   analytics_ = std::make_unique<platform::LoggingAnalytics>(&log_);
   push_ = std::make_unique<platform::LocalPushMessaging>();
   social_ = std::make_unique<platform::SimulatedSocialSdk>(mainThread_, &log_);

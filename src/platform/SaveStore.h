@@ -27,7 +27,10 @@ struct SaveConnection;
 /// Keys are always bound as parameters. A value is read with the type it was written with; a
 /// read of a missing key, or of a key stored under another type, returns the given default.
 /// Nothing here throws on bad data or a failing disk: the problem is logged and the read returns
-/// its default, the write is dropped. One thread uses a store at a time.
+/// its default, the write is dropped (the player is told once per streak of failed commits).
+/// After a commit, at most once per kBackupIntervalSeconds of the store's clock, a checked copy
+/// goes to "<file>.backup-1" and the two before it move down (see SaveBackups.h). One thread
+/// uses a store at a time.
 class SaveStore {
  public:
   /// Seconds on the store's clock; only backups read it (and the name of a moved-aside file).
@@ -51,7 +54,8 @@ class SaveStore {
   /// Where a damaged file was moved at opening, if one was.
   const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
   const std::filesystem::path& path() const { return path_; }
-  /// Whether the file held any saved key when it was opened (a new or moved-aside file did not).
+  /// Whether the file held any saved key when it was opened (a new or moved-aside file did not;
+  /// one filled from a backup did).
   bool existedAtOpen() const { return existedAtOpen_; }
   /// The backup the fresh store was filled from after a damaged file was moved aside, if any.
   const std::optional<std::filesystem::path>& restoredFrom() const { return restoredFrom_; }

@@ -1,11 +1,11 @@
+#include "platform/SavePaths.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "platform/SavePaths.h"
 
 namespace platform {
 namespace {
