@@ -125,6 +125,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                             [&options](std::uint64_t value) { options.seed = value; });
   app.add_flag("--bot", options.bot,
                "Let the computer play: it presses the buttons a player would (headless or in the window)");
+  app.add_option("--export-save", options.exportSavePath,
+                 "Copy the save (--save, or the default one) to this file, then stop without playing")
+      ->type_name("FILE");
+  app.add_option("--import-save", options.importSavePath,
+                 "Replace the save (--save, or the default one) with this file once it is checked, keeping a backup "
+                 "of the old one, then stop without playing")
+      ->type_name("FILE");
   app.add_flag("--quiet", options.quiet, "Nothing on standard error");
   app.add_flag("--verbose", options.verbose, "The full log on standard error, every diagnostic included");
 
@@ -132,6 +139,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.parse(argc, argv);
     // Checked here rather than with CLI11's excludes(), which clutters the help of both flags.
     if (options.quiet && options.verbose) throw CLI::ValidationError("--quiet and --verbose cannot be used together");
+    if (!options.exportSavePath.empty() && !options.importSavePath.empty())
+      throw CLI::ValidationError("--export-save and --import-save cannot be used together");
   } catch (const CLI::ParseError& error) {
     parsed.exitCode = app.exit(error);
   }

@@ -21,6 +21,8 @@ struct CommandLine {
   bool quiet = false;                     ///< nothing on stderr
   bool verbose = false;                   ///< the full log on stderr, not only the player's lines
   bool bot = false;                       ///< the computer plays (headless or in the window)
+  std::string exportSavePath;             ///< copy the save to this file and stop, when not empty
+  std::string importSavePath;             ///< replace the save with this file and stop, when not empty
 };
 
 /// Parses the arguments. Returns the options, or an exit code when the program should stop at

@@ -75,7 +75,8 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
     urlOpener_ = std::make_unique<platform::LoggingUrlOpener>(&log_);
   }
 
-  saveStore_ = platform::SaveStore::Open(savePath, log_);
+  // Backups go by the game's clock, so a headless run makes the same ones every time.
+  saveStore_ = platform::SaveStore::Open(savePath, log_, [clock = clock_.get()] { return clock->UtcSeconds(); });
   if (saveStore_ == nullptr) log_.TellWarning("The game cannot be saved: no save file at " + savePath.string());
 
   // Notifications: in a window, kept beside the save and shown on the desktop when it can; a

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/SaveChecks.h"
 
 namespace platform {
 
@@ -53,6 +54,15 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::int64_t unixTime, L
   if (!target) {
     log.Warning(fmt::format("Could not move {} aside: no free name beside it", file.string()));
     return std::nullopt;
+  }
+
+  // Only regular files are ever renamed: a device or FIFO at the path is someone else's.
+  for (const char* suffix : kSuffixes) {
+    const fs::path member = WithSuffix(file, suffix);
+    if (std::string what = NotARegularFile(member); !what.empty() && Exists(member)) {
+      log.Warning(fmt::format("Could not move {} aside: it is {}", member.string(), what));
+      return std::nullopt;
+    }
   }
 
   // The main file goes first: if even that fails, nothing has moved and the set stays whole.

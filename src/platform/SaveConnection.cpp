@@ -3,15 +3,14 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <chrono>
-#include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <new>
 #include <system_error>
 
 #include "platform/Log.h"
 #include "platform/MoveAside.h"
+#include "platform/SaveBackups.h"
+#include "platform/SaveChecks.h"
+#include "platform/SavePaths.h"
 
 namespace platform {
 
@@ -25,132 +24,127 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS save_values (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
     "WITHOUT ROWID";
 
-std::int64_t UnixNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-/// Whether the file has bytes that are plainly not a SQLite database. Such a file is moved aside
-/// before SQLite ever opens it: SQLite would otherwise rebuild the -shm index and could replay
-/// or drop a -wal that belongs with it.
-bool HasForeignHeader(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;  // missing, or unreadable: SQLite reports what is wrong
-  char header[16] = {};
-  in.read(header, sizeof header);
-  const std::streamsize length = in.gcount();
-  if (length == 0) return false;  // an empty file is an empty database
-  return length < 16 || std::memcmp(header, "SQLite format 3", 16) != 0;
-}
-
-/// The outcome of connecting: a ready connection, a file that is not a readable store (to be
-/// moved aside), or a file that cannot be used now but may be fine (to be left alone).
-enum class Verdict { Ready, Damaged, Unusable };
-
-struct Connection {
+/// A connection and what the checks found in its file.
+struct Opened {
   sqlite3* db = nullptr;
-  Verdict verdict = Verdict::Unusable;
-  std::string problem;
+  SaveCheck check;
 };
 
-Verdict VerdictFor(int code) {
-  const int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::Damaged : Verdict::Unusable;
+sqlite3* OpenConnection(const std::string& name, int& code) {
+  sqlite3* db = nullptr;
+  code = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (!db) throw std::bad_alloc();
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kSaveBusyTimeoutMs);
+  return db;
 }
 
-/// Runs one statement to its end; the first row's first column, when there is one, goes to `firstCell`.
-int Run(sqlite3* db, const char* sql, std::string* firstCell = nullptr) {
-  sqlite3_stmt* statement = nullptr;
-  int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-  bool first = true;
-  while (code == SQLITE_OK && (code = sqlite3_step(statement)) == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(statement, 0);
-    if (first && firstCell && text) *firstCell = reinterpret_cast<const char*>(text);
-    first = false;
-    code = SQLITE_OK;
+/// Opens the file and reads whose it is and whether it is whole. Nothing is written yet, so a
+/// file that turns out not to be ours is moved aside, or left, exactly as it was.
+Opened OpenAndCheck(const fs::path& file) {
+  if (HasForeignHeader(file)) return {nullptr, {SaveKind::Damaged, "not a SQLite file"}};
+  int code = SQLITE_OK;
+  sqlite3* db = OpenConnection(Utf8(file), code);
+  if (code != SQLITE_OK) {
+    const SaveKind kind = (code & 0xff) == SQLITE_NOTADB ? SaveKind::Damaged : SaveKind::Unusable;
+    return {db, {kind, fmt::format("opening: {}", sqlite3_errmsg(db))}};
   }
-  sqlite3_finalize(statement);
-  return code == SQLITE_DONE ? SQLITE_OK : code;
+  return {db, CheckSaveDatabase(db)};
 }
 
-Connection Failed(sqlite3* db, int code, std::string what) {
-  Connection failed{db, VerdictFor(code), fmt::format("{}: {}", what, sqlite3_errmsg(db))};
-  return failed;
+sqlite3* ConnectMemory() {
+  int code = SQLITE_OK;
+  sqlite3* db = OpenConnection(":memory:", code);
+  if (code != SQLITE_OK || RunSql(db, kCreateTable) != SQLITE_OK) throw std::bad_alloc();
+  return db;
 }
 
-/// Whether an existing table of ours has the columns our queries need. A table of that name with
-/// other columns is someone else's data: not a store we can read.
-Connection CheckLayout(sqlite3* db) {
-  std::string found;
-  if (int code = Run(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'save_values'", &found))
-    return Failed(db, code, "reading the schema");
-  if (found.empty()) return {db, Verdict::Ready, {}};
-  sqlite3_stmt* probe = nullptr;
-  const int code = sqlite3_prepare_v2(db, "SELECT key, type, value FROM save_values LIMIT 0", -1, &probe, nullptr);
-  sqlite3_finalize(probe);
-  if (code != SQLITE_OK) return {db, Verdict::Damaged, fmt::format("unexpected table layout: {}", sqlite3_errmsg(db))};
-  return {db, Verdict::Ready, {}};
+/// A write tried and rolled back: a read-only file or folder, or a -shm left read-only by an
+/// earlier run, lets every read through and fails every save. Empty when the write went through.
+std::string ProbeWrite(sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") == 1) return "the file is read-only";
+  std::string problem;
+  if (RunSql(db, "BEGIN IMMEDIATE") != SQLITE_OK ||
+      RunSql(db, fmt::format("PRAGMA user_version = {}", kSaveFormatVersion).c_str()) != SQLITE_OK)
+    problem = sqlite3_errmsg(db);
+  if (!sqlite3_get_autocommit(db)) RunSql(db, "ROLLBACK");
+  return problem;
 }
 
-/// Checks the file, sets the journal up and makes sure our table is there. Every check comes
-/// before the first write, so a file that turns out not to be ours is moved aside unchanged.
-Connection Prepare(sqlite3* db, const std::string& name, Log& log) {
-  std::string check;
-  if (int code = Run(db, "PRAGMA quick_check", &check)) return Failed(db, code, "checking the file");
-  if (check != "ok") return {db, Verdict::Damaged, "the integrity check says: " + check};
-  if (Connection layout = CheckLayout(db); layout.verdict != Verdict::Ready) return layout;
+/// Journal, table and mark, on a file the checks found to be ours. Returns false (with the
+/// reason) only when not even the table is there to read from.
+bool SetUp(sqlite3* db, const fs::path& file, SaveKind kind, Log& log, std::string& problem) {
+  const std::string name = Utf8(file);
+  // Marking changes the header of a file an older game wrote: a backup of it comes first.
+  if (kind == SaveKind::Unmarked) {
+    log.Line(fmt::format("Save file {} predates the save format mark: backing it up, then marking it", name));
+    WriteBackup(db, file, log);
+  }
 
   // A store that cannot switch to WAL (a read-only file, a file system without shared memory)
   // still reads fine: say so and carry on.
   std::string mode;
-  if (int code = Run(db, "PRAGMA journal_mode=WAL", &mode); code != SQLITE_OK && VerdictFor(code) == Verdict::Damaged)
-    return Failed(db, code, "setting the journal");
-  if (mode != "wal" && name != ":memory:") log.Warning(fmt::format("Save file {} runs without a WAL journal", name));
-  if (int code = Run(db, "PRAGMA synchronous=FULL")) return Failed(db, code, "setting synchronous writes");
+  RunSql(db, "PRAGMA journal_mode=WAL", &mode);
+  if (mode != "wal") log.Warning(fmt::format("Save file {} runs without a WAL journal", name));
+  RunSql(db, "PRAGMA synchronous=FULL");
 
-  if (int code = Run(db, kCreateTable)) return Failed(db, code, "creating the table");
-  if (sqlite3_db_readonly(db, "main") == 1)
-    log.TellWarning(fmt::format("Save file {} is read-only: nothing will be saved", name));
-  return {db, Verdict::Ready, {}};
+  if (RunSql(db, kCreateTable) != SQLITE_OK) {
+    problem = fmt::format("creating the table: {}", sqlite3_errmsg(db));
+    return false;
+  }
+  if (MarkAsOurs(db) != SQLITE_OK)
+    log.Warning(fmt::format("Could not mark {} as a save: {}", name, sqlite3_errmsg(db)));
+  return true;
 }
 
-Connection Connect(const std::string& name, Log& log) {
-  sqlite3* db = nullptr;
-  const int code = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (!db) throw std::bad_alloc();
-  if (code != SQLITE_OK) return Failed(db, code, "opening");
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kSaveBusyTimeoutMs);
-  return Prepare(db, name, log);
+/// The damaged file goes aside whole; a fresh file takes its place, filled from a backup when a
+/// good one is there.
+Opened ReplaceDamaged(const fs::path& file, const SaveCheck& damage, std::int64_t unixTime, Log& log,
+                      SaveConnection& result) {
+  result.movedAside = MoveAside(file, unixTime, log);
+  if (!result.movedAside) return {nullptr, {SaveKind::Unusable, damage.problem + "; it could not be moved aside"}};
+
+  Opened fresh = OpenAndCheck(file);
+  if (fresh.check.kind == SaveKind::Empty) result.restoredFrom = RestoreNewestBackup(fresh.db, file, log);
+  const std::string next =
+      result.restoredFrom ? "the game goes on from the backup " + Utf8(*result.restoredFrom) : "a new one started";
+  log.TellWarning(fmt::format("Save file {} was not a readable store ({}); it was moved to {} and {}", Utf8(file),
+                              damage.problem, Utf8(*result.movedAside), next));
+  if (result.restoredFrom) fresh.check = CheckSaveDatabase(fresh.db);
+  return fresh;
 }
 
-/// Connects to the file, moving it aside first when it is damaged. Falls back to a store in
-/// memory when the file can be neither used nor moved, so the game runs on (without saving).
-Connection ConnectOrRecover(const fs::path& file, Log& log, std::optional<fs::path>& movedAside) {
+/// Connects to the file, moving it aside first when it is damaged. Returns null (the reason
+/// told) when the file cannot or must not be used.
+sqlite3* ConnectToFile(const fs::path& file, std::int64_t unixTime, Log& log, SaveConnection& result) {
   const std::string name = Utf8(file);
-  Connection connection =
-      HasForeignHeader(file) ? Connection{nullptr, Verdict::Damaged, "not a SQLite file"} : Connect(name, log);
-
-  if (connection.verdict == Verdict::Damaged) {
+  Opened opened = OpenAndCheck(file);
+  if (opened.check.kind == SaveKind::Damaged) {
     // The connection must be closed before the files move, or SQLite would keep writing to them.
-    sqlite3_close(connection.db);
-    connection.db = nullptr;
-    movedAside = MoveAside(file, UnixNow(), log);
-    if (movedAside) {
-      log.TellWarning(
-          fmt::format("Save file {} was not a readable store ({}); it was moved to {} and a new one started", name,
-                      connection.problem, Utf8(*movedAside)));
-      connection = Connect(name, log);
-    }
+    sqlite3_close(opened.db);
+    opened = ReplaceDamaged(file, opened.check, unixTime, log, result);
   }
 
-  if (connection.verdict != Verdict::Ready) {
-    log.TellWarning(
-        fmt::format("Save file {} cannot be used ({}); it is left as it is and progress is kept in memory only", name,
-                    connection.problem));
-    sqlite3_close(connection.db);
-    connection = Connect(":memory:", log);
+  std::string problem = opened.check.problem;
+  if (IsOurs(opened.check.kind) && SetUp(opened.db, file, opened.check.kind, log, problem)) return opened.db;
+  sqlite3_close(opened.db);
+
+  if (opened.check.kind == SaveKind::Foreign || opened.check.kind == SaveKind::Newer) {
+    log.TellWarning(fmt::format("Save file {} is not changed: {}. Progress is kept in memory only", name, problem));
+  } else {
+    log.TellWarning(fmt::format(
+        "Save file {} cannot be used ({}); it is left as it is and progress is kept in memory only", name, problem));
   }
-  return connection;
+  return nullptr;
+}
+
+/// The first of the save's files that must not be opened, and what it is; empty when none.
+std::string RefusedMember(const fs::path& file) {
+  const auto set = SaveFileSet(file);
+  for (std::size_t i = 0; i < 3; ++i) {  // the save and its journals; the lock checks its own
+    if (std::string what = NotARegularFile(set[i]); !what.empty()) return fmt::format("{} is {}", Utf8(set[i]), what);
+  }
+  return {};
 }
 
 }  // namespace
@@ -167,12 +161,32 @@ void CreateParentFolders(const fs::path& file, Log& log) {
   if (error) log.Warning(fmt::format("Could not create the folder {}: {}", Utf8(file.parent_path()), error.message()));
 }
 
-SaveConnection ConnectSaveFile(const fs::path& file, Log& log) {
-  CreateParentFolders(file, log);
+SaveConnection ConnectSaveFile(const fs::path& file, Log& log, std::int64_t unixTime) {
   SaveConnection result;
-  result.db = ConnectOrRecover(file, log, result.movedAside).db;
+
+  // A device, FIFO, folder or socket at the path is looked at, never opened: opening a FIFO
+  // blocks, and nothing but a regular file of ours is ever renamed.
+  if (std::string refused = RefusedMember(file); !refused.empty()) {
+    log.TellWarning(fmt::format(
+        "Save file {} cannot be used: {}, not a regular file; it is left as it is and progress is kept in memory only",
+        Utf8(file), refused));
+  } else {
+    CreateParentFolders(file, log);
+    result.lock = SaveLock::Acquire(file, log);
+    result.inUse = result.lock.state() == SaveLock::State::InUse;
+    if (result.inUse) {
+      log.TellWarning(InUseMessage(file));
+    } else if ((result.db = ConnectToFile(file, unixTime, log, result))) {
+      result.onFile = true;
+      result.writeProblem = ProbeWrite(result.db);
+    }
+  }
+
+  if (!result.db) result.db = ConnectMemory();
+  if (!result.onFile) result.lock = SaveLock();  // an in-memory store holds no lock
+
   std::string any;
-  result.hadKeys = Run(result.db, "SELECT 1 FROM save_values LIMIT 1", &any) == SQLITE_OK && !any.empty();
+  result.hadKeys = RunSql(result.db, "SELECT 1 FROM save_values LIMIT 1", &any) == SQLITE_OK && !any.empty();
   return result;
 }
 

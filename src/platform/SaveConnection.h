@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "platform/SaveLock.h"
 
 struct sqlite3;
 
@@ -16,22 +19,39 @@ class Log;
 inline constexpr int kSaveBusyTimeoutMs = 2000;
 
 /// A connection ready for the save store: checked, journal in WAL with synchronous FULL, the
-/// values table present. The caller owns `db` and closes it with sqlite3_close.
+/// values table present, the file marked as ours. The caller owns `db` and closes it with
+/// sqlite3_close, before `lock` goes.
 struct SaveConnection {
   sqlite3* db = nullptr;
+  /// Held for the connection's lifetime when it is to a file; none for a store in memory.
+  SaveLock lock;
+  /// Whether the connection is to the file (else to a database in memory, with nothing saved).
+  bool onFile = false;
+  /// Another copy of the game holds the save: the connection is to memory and the game must stop.
+  bool inUse = false;
+  /// Why the file cannot be written, found by a write tried and rolled back at opening; empty
+  /// when it can.
+  std::string writeProblem;
   /// Where a damaged file was moved before a fresh one was started in its place.
   std::optional<std::filesystem::path> movedAside;
+  /// The backup the fresh file was filled from.
+  std::optional<std::filesystem::path> restoredFrom;
   /// Whether the table held any key when it was opened.
   bool hadKeys = false;
 };
 
-/// Opens the save file, creating it and its folders when needed. A file that is not a readable
-/// store (not SQLite, failing its integrity check, or holding a table of our name with other
-/// columns) is moved aside unchanged and a fresh one is started. A file that can be neither
-/// used nor moved (a folder in its place, no permission, locked) is left alone and the
-/// connection is to an in-memory database, so the game runs on without saving. Every outcome is
-/// logged; throws std::bad_alloc only when not even an in-memory database can be made.
-SaveConnection ConnectSaveFile(const std::filesystem::path& file, Log& log);
+/// Opens the save file, creating it and its folders when needed, in this order:
+/// - a path (or -wal, -shm) that is not a regular file is never opened nor renamed;
+/// - the lock: a save another copy holds is left alone;
+/// - a file that is not a readable store (not SQLite, failing its integrity check, our table in
+///   another layout) is moved aside unchanged, and a fresh one is filled from the newest good
+///   backup when there is one;
+/// - another program's database, or a save of a newer game, is left exactly as it is;
+/// - a file we wrote before saves were marked is backed up, then marked.
+/// Whenever the file cannot be used, the connection is to an in-memory database, so the game
+/// runs on without saving. Every outcome is logged; `unixTime` names a moved-aside file. Throws
+/// std::bad_alloc only when not even an in-memory database can be made.
+SaveConnection ConnectSaveFile(const std::filesystem::path& file, Log& log, std::int64_t unixTime);
 
 /// The path as UTF-8, which is what SQLite expects on every system.
 std::string Utf8(const std::filesystem::path& path);

@@ -4,11 +4,13 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <chrono>
+#include <cmath>
 #include <iterator>
-#include <system_error>
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/SaveBackups.h"
 #include "platform/SaveConnection.h"
 
 namespace platform {
@@ -32,12 +34,33 @@ constexpr const char* kQueries[] = {
     "ROLLBACK",
 };
 
+/// The type with its article: "an int", "a long".
 const char* TypeName(int type) {
-  static constexpr const char* kNames[] = {"?", "bool", "int", "long", "float", "double", "string", "json"};
-  return type >= 1 && type <= 7 ? kNames[type] : "value of unknown type";
+  static constexpr const char* kNames[] = {"?",       "a bool",   "an int",   "a long",
+                                           "a float", "a double", "a string", "a JSON value"};
+  return type >= 1 && type <= 7 ? kNames[type] : "a value of unknown type";
 }
 
 int StorageClassOf(int type) { return type >= 6 ? SQLITE_TEXT : SQLITE_INTEGER; }
+
+const char* StorageClassName(int storageClass) {
+  switch (storageClass) {
+    case SQLITE_INTEGER:
+      return "an integer";
+    case SQLITE_FLOAT:
+      return "a real number";
+    case SQLITE_TEXT:
+      return "text";
+    case SQLITE_BLOB:
+      return "a blob";
+    default:
+      return "nothing (NULL)";
+  }
+}
+
+double SystemSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace
 
@@ -76,21 +99,42 @@ class SaveStore::Statement {
   int bindError_ = SQLITE_OK;
 };
 
-std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file, Log& log) {
-  SaveConnection connection = ConnectSaveFile(file, log);
-  std::unique_ptr<SaveStore> store(new SaveStore(connection.db, file, log));
-  store->movedAside_ = std::move(connection.movedAside);
-  store->existedAtOpen_ = connection.hadKeys;
-  return store;
+std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file, Log& log, Now now) {
+  if (!now) now = SystemSeconds;
+  SaveConnection connection = ConnectSaveFile(file, log, static_cast<std::int64_t>(std::floor(now())));
+  if (!connection.writeProblem.empty())
+    log.TellWarning(fmt::format("Save file {} cannot be written ({}): nothing will be saved until that is fixed",
+                                Utf8(file), connection.writeProblem));
+  return std::unique_ptr<SaveStore>(new SaveStore(std::move(connection), file, log, std::move(now)));
 }
 
-SaveStore::SaveStore(sqlite3* db, fs::path path, Log& log) : db_(db), path_(std::move(path)), log_(log) {}
+SaveStore::SaveStore(SaveConnection connection, fs::path path, Log& log, Now now)
+    : db_(connection.db),
+      lock_(std::move(connection.lock)),
+      path_(std::move(path)),
+      log_(log),
+      now_(std::move(now)),
+      onFile_(connection.onFile),
+      inUse_(connection.inUse),
+      movedAside_(std::move(connection.movedAside)),
+      existedAtOpen_(connection.hadKeys),
+      restoredFrom_(std::move(connection.restoredFrom)),
+      // The open already told the player that the file cannot be written: the first failed
+      // commit is the same news.
+      failureTold_(!connection.writeProblem.empty()) {}
 
 SaveStore::~SaveStore() {
   // A transaction that outlives its store is a bug; at least leave the file as it was.
   RollBackIfOpen();
-  for (sqlite3_stmt*& statement : statements_) sqlite3_finalize(statement);
+  FinalizeStatements();
   sqlite3_close(db_);
+}
+
+void SaveStore::FinalizeStatements() {
+  for (sqlite3_stmt*& statement : statements_) {
+    sqlite3_finalize(statement);
+    statement = nullptr;
+  }
 }
 
 SaveStore::Statement SaveStore::Use(Query query) const {
@@ -132,9 +176,16 @@ std::optional<SaveStore::Cell> SaveStore::Read(std::string_view key, Type type) 
   // claim to be an int while holding text.
   const int stored = sqlite3_column_int(select.get(), 0);
   const int wanted = static_cast<int>(type);
-  if (stored != wanted || sqlite3_column_type(select.get(), 1) != StorageClassOf(stored)) {
+  const int storageClass = sqlite3_column_type(select.get(), 1);
+  if (stored != wanted) {
     log_.Warning(
-        fmt::format("The saved '{}' is a {}, not a {}; using the default", key, TypeName(stored), TypeName(wanted)));
+        fmt::format("The saved '{}' is {}, not {}; using the default", key, TypeName(stored), TypeName(wanted)));
+    ++damagedReads_;
+    return std::nullopt;
+  }
+  if (storageClass != StorageClassOf(stored)) {
+    log_.Warning(fmt::format("The saved '{}' holds {} where {} was saved; using the default", key,
+                             StorageClassName(storageClass), TypeName(wanted)));
     ++damagedReads_;
     return std::nullopt;
   }
@@ -210,16 +261,28 @@ nlohmann::json SaveStore::GetJson(std::string_view key, const nlohmann::json& fa
 void SaveStore::Write(std::string_view key, Type type, std::variant<std::int64_t, std::string_view> value) {
   // A failed batch is lost anyway; running this write would commit it alone, outside the batch.
   if (batchDepth_ > 0 && !batchFailure_.empty()) return;
+  if (batchDepth_ == 0) KeepDamagedValues();
 
-  Statement upsert = Use(Query::Upsert);
-  upsert.Bind(1, key);
-  upsert.Bind(2, static_cast<std::int64_t>(type));
-  std::visit([&](auto cell) { upsert.Bind(3, cell); }, value);
-  if (upsert.Step() == SQLITE_DONE) return;
+  bool written = false;
+  {
+    Statement upsert = Use(Query::Upsert);
+    upsert.Bind(1, key);
+    upsert.Bind(2, static_cast<std::int64_t>(type));
+    std::visit([&](auto cell) { upsert.Bind(3, cell); }, value);
+    written = upsert.Step() == SQLITE_DONE;
+  }
+  // Outside a batch the write was a commit of its own. The statement is reset first: a backup
+  // taken with it still running would wait on it.
+  if (written && batchDepth_ == 0) Committed();
+  if (written) return;
 
   const std::string problem = fmt::format("could not save '{}': {}", key, sqlite3_errmsg(db_));
-  log_.Warning("Save store: " + problem);
-  if (batchDepth_ > 0) FailBatch(problem);
+  if (batchDepth_ > 0) {
+    log_.Warning("Save store: " + problem);
+    FailBatch(problem);
+  } else {
+    CommitFailed(fmt::format("Save store: {}; the last save is kept, and the next save tries again", problem));
+  }
 }
 
 void SaveStore::SetBool(std::string_view key, bool value) { Write(key, Type::Bool, std::int64_t{value}); }
@@ -243,7 +306,12 @@ void SaveStore::SetJson(std::string_view key, const nlohmann::json& value) {
 // --- transactions ---
 
 void SaveStore::BeginBatch() {
-  if (batchDepth_++ > 0) return;  // joins the open batch
+  if (batchDepth_ > 0) {
+    ++batchDepth_;  // joins the open batch
+    return;
+  }
+  KeepDamagedValues();
+  ++batchDepth_;
   Statement begin = Use(Query::Begin);
   if (begin.Step() != SQLITE_DONE) FailBatch(fmt::format("could not start it: {}", sqlite3_errmsg(db_)));
 }
@@ -260,9 +328,45 @@ bool SaveStore::EndBatch(bool commit) {
     if (!committed) FailBatch(fmt::format("could not commit: {}", sqlite3_errmsg(db_)));
   }
   if (!committed) RollBackIfOpen();
-  if (commit && !committed) log_.Warning(fmt::format("Save not written ({}); nothing of it was kept", batchFailure_));
-  batchFailure_.clear();
+  const std::string failure = std::exchange(batchFailure_, {});
+  if (committed) Committed();
+  if (commit && !committed)
+    CommitFailed(fmt::format("Save not written ({}); nothing of it was kept, and the next save tries again", failure));
   return committed;
+}
+
+void SaveStore::Committed() {
+  lastCommitFailed_ = false;
+  failureTold_ = false;
+  if (!onFile_) return;
+  // A clock set back counts as time gone by: better one backup too many than none for a day.
+  const double now = now_();
+  if (lastBackupAt_ && now >= *lastBackupAt_ && now - *lastBackupAt_ < kBackupIntervalSeconds) return;
+  Backup();
+}
+
+void SaveStore::CommitFailed(const std::string& message) {
+  lastCommitFailed_ = true;
+  if (failureTold_) {
+    log_.Warning(message);
+    return;
+  }
+  log_.TellWarning(message);
+  failureTold_ = true;
+}
+
+void SaveStore::KeepDamagedValues() {
+  if (!onFile_ || damagedReads_ <= damagedReadsKept_) return;
+  log_.Line("A saved value could not be used: a backup keeps it before the next save replaces it");
+  Backup();
+}
+
+bool SaveStore::Backup() {
+  // Whether or not it works, the next try waits its interval: a failing backup (a full disk)
+  // must not run again on every save.
+  lastBackupAt_ = now_();
+  damagedReadsKept_ = damagedReads_;
+  return WriteBackup(db_, path_, log_);
 }
 
 void SaveStore::FailBatch(std::string reason) {
@@ -290,39 +394,6 @@ bool SaveStore::Transaction::Commit() {
   }
   done_ = true;
   return store_.EndBatch(true);
-}
-
-// --- backup ---
-
-bool SaveStore::BackupTo(const fs::path& file) const {
-  if (batchDepth_ > 0) {
-    log_.Warning("Save store: no backup inside a transaction, it would copy a half-written save");
-    return false;
-  }
-  std::error_code error;
-  if (fs::equivalent(file, path_, error)) {
-    log_.Warning(fmt::format("Save store: {} is the live save, not a place for its backup", Utf8(file)));
-    return false;
-  }
-  CreateParentFolders(file, log_);
-
-  sqlite3* target = nullptr;
-  int code = sqlite3_open_v2(Utf8(file).c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (code == SQLITE_OK) {
-    sqlite3_busy_timeout(target, kSaveBusyTimeoutMs);
-    // One step copies every page under one read transaction: a consistent picture of the save.
-    if (sqlite3_backup* backup = sqlite3_backup_init(target, "main", db_, "main")) {
-      sqlite3_backup_step(backup, -1);
-      code = sqlite3_backup_finish(backup);
-    } else {
-      code = sqlite3_errcode(target);
-    }
-  }
-  if (code != SQLITE_OK)
-    log_.Warning(fmt::format("Save store: backup to {} failed: {}", Utf8(file),
-                             target ? sqlite3_errmsg(target) : sqlite3_errstr(code)));
-  sqlite3_close(target);
-  return code == SQLITE_OK;
 }
 
 }  // namespace platform

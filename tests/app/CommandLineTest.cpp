@@ -73,6 +73,15 @@ TEST(CommandLine, VerboseAndQuietChooseTheTerminalButNotBoth) {
   EXPECT_NE(*both.result.exitCode, 0);
 }
 
+TEST(CommandLine, ExportAndImportNameTheirFileButNotBoth) {
+  EXPECT_EQ(Parse({"--export-save", "out.db"}).result.options.exportSavePath, "out.db");
+  EXPECT_EQ(Parse({"--import-save", "in.db"}).result.options.importSavePath, "in.db");
+  const Parsed both = Parse({"--export-save", "out.db", "--import-save", "in.db"});
+  ASSERT_TRUE(both.result.exitCode.has_value());
+  EXPECT_NE(*both.result.exitCode, 0);
+  EXPECT_NE(both.printed.find("cannot be used together"), std::string::npos) << both.printed;
+}
+
 struct Bad {
   std::vector<std::string> arguments;
   const char* message;

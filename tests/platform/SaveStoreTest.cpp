@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/MoveAside.h"
 #include "platform/SaveStore.h"
+#include "platform/SaveStoreFixture.h"
 
 namespace platform {
 namespace {
@@ -23,70 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-fs::path WithSuffix(fs::path file, const char* suffix) { return file += suffix; }
-
-/// Runs SQL on the file through a connection of its own, the way another program (or a player
-/// with a database browser) would touch the save.
-void Tamper(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
-
-/// The first column of the first row of a query, through a connection of its own.
-std::string Scalar(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* statement = nullptr;
-  std::string result;
-  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-      sqlite3_step(statement) == SQLITE_ROW)
-    result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return result;
-}
-
-class SaveStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder =
-        fs::temp_directory_path() / ("pelloquay-save-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    log.SetEchoToStderr(false);
-    log.StartCapture();
-  }
-
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-
-  std::unique_ptr<SaveStore> Open(const fs::path& file) { return SaveStore::Open(file, log); }
-
-  std::size_t Warnings() const {
-    const std::vector<Log::Entry> entries = log.Captured();
-    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](auto& e) { return e.warning; }));
-  }
-
-  fs::path folder;
-  fs::path file() const { return folder / "save.db"; }
-  Log log;
-};
+using namespace savetest;
 
 // --- every type, exactly ---
 
@@ -278,6 +216,9 @@ TEST_F(SaveStoreTest, RowsEditedOutsideTheGameGiveTheFallbackAndAWarning) {
   EXPECT_EQ(Warnings(), 5u);
   EXPECT_EQ(store->damagedReads(), 5);
   EXPECT_TRUE(log.Contains("'broken json' is not valid JSON"));
+  // The declared type matches; what SQLite holds does not: both are named.
+  EXPECT_TRUE(log.Contains("'int holding text' holds text where an int was saved")) << "the message names both types";
+  EXPECT_TRUE(log.Contains("'unknown type' is a value of unknown type, not an int"));
   EXPECT_EQ(store->GetInt("seed", 0), 1);
 }
 
@@ -322,18 +263,21 @@ TEST_F(SaveStoreTest, ATransactionNotCommittedLeavesNothing) {
 
 TEST_F(SaveStoreTest, OtherConnectionsSeeAutocommittedWritesAtOnceAndABatchOnlyAfterItsCommit) {
   auto store = Open(file());
-  auto other = Open(file());
+  // Another reader of the file (a second store on it is refused: one copy of the game at a time).
+  const auto saved = [this](const char* key) {
+    return Scalar(file(), std::string("SELECT value FROM save_values WHERE key = '") + key + "'");
+  };
 
   store->SetInt("single", 1);
-  EXPECT_EQ(other->GetInt("single", 0), 1);
+  EXPECT_EQ(saved("single"), "1");
 
   SaveStore::Transaction transaction(*store);
   store->SetInt("first", 1);
   store->SetInt("second", 2);
-  EXPECT_FALSE(other->HasKey("first"));
+  EXPECT_EQ(saved("first"), "");
   EXPECT_TRUE(transaction.Commit());
-  EXPECT_EQ(other->GetInt("first", 0), 1);
-  EXPECT_EQ(other->GetInt("second", 0), 2);
+  EXPECT_EQ(saved("first"), "1");
+  EXPECT_EQ(saved("second"), "2");
   EXPECT_FALSE(transaction.Commit());  // a second commit is refused, not a crash
 }
 
@@ -358,6 +302,40 @@ TEST_F(SaveStoreTest, AWriteThatFailsInsideABatchDropsTheWholeBatch) {
   // Outside a batch the store carries on as normal.
   store->SetInt("after", 4);
   EXPECT_EQ(store->GetInt("after", 0), 4);
+}
+
+TEST_F(SaveStoreTest, FailingSavesAreToldOncePerStreakAndTheNextSaveTriesAgain) {
+  Open(file())->SetInt("level", 1);
+  // The trigger fails every write of 'level' while the 'refusing' row is there, as a full disk
+  // or a read-only folder would, and lets the test end the trouble.
+  Tamper(file(),
+         "INSERT INTO save_values VALUES ('refusing', 2, 1);"
+         "CREATE TRIGGER refuse BEFORE INSERT ON save_values WHEN NEW.key = 'level' "
+         "AND EXISTS (SELECT 1 FROM save_values WHERE key = 'refusing') BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+  auto store = Open(file());
+  const auto saveInBatch = [&](int level) {
+    SaveStore::Transaction transaction(*store);
+    store->SetInt("level", level);
+    return transaction.Commit();
+  };
+
+  store->SetInt("level", 2);
+  EXPECT_TRUE(store->lastCommitFailed());
+  EXPECT_FALSE(saveInBatch(3));
+  store->SetInt("level", 4);
+  EXPECT_EQ(ToldWarnings(), 1u) << "one streak of failures, told once";
+  EXPECT_EQ(store->GetInt("level", 0), 1) << "the last good save is kept";
+  EXPECT_TRUE(log.Contains("disk full"));
+
+  Tamper(file(), "DELETE FROM save_values WHERE key = 'refusing';");
+  EXPECT_TRUE(saveInBatch(5));
+  EXPECT_FALSE(store->lastCommitFailed());
+  EXPECT_EQ(store->GetInt("level", 0), 5);
+
+  Tamper(file(), "INSERT INTO save_values VALUES ('refusing', 2, 1);");
+  EXPECT_FALSE(saveInBatch(6));
+  EXPECT_TRUE(store->lastCommitFailed());
+  EXPECT_EQ(ToldWarnings(), 2u) << "a new streak after a save that worked is told again";
 }
 
 TEST_F(SaveStoreTest, NestedTransactionsJoinTheOuterOne) {
@@ -452,8 +430,11 @@ TEST_F(SaveStoreTest, OnlyAFileThatIsNotAReadableStoreIsMovedAside) {
     store->SetInt("works", 1);
     EXPECT_EQ(store->GetInt("works", 0), 1);
   }
-  // A foreign database was extended with our table, its own data kept.
+  // A foreign database is left as it was: its data kept, no table of ours added.
   EXPECT_EQ(Scalar(folder / "another program's database.db", "SELECT points FROM scores"), "99");
+  EXPECT_EQ(
+      Scalar(folder / "another program's database.db", "SELECT count(*) FROM sqlite_schema WHERE name = 'save_values'"),
+      "0");
 }
 
 TEST_F(SaveStoreTest, MovingAsideNeverOverwritesAnExistingFile) {
