@@ -10,8 +10,8 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
-#include "platform/RewardedAds.h"
 #include "platform/Resources.h"
+#include "platform/RewardedAds.h"
 #include "platform/SaveStore.h"
 #include "platform/UrlOpener.h"
 #include "platform/services/Notifications.h"
@@ -41,6 +41,9 @@ class PlatformBundle {
   static std::filesystem::path DefaultSavePath();
 
  private:
+  /// The headless clock's start: --start-time, else the last save plus --away, else now.
+  double HeadlessStart(const CommandLine& options);
+
   platform::Log log_;
   std::unique_ptr<platform::Clock> clock_;
   std::unique_ptr<platform::Random> random_;
