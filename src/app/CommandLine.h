@@ -13,17 +13,15 @@ struct CommandLine {
   bool headless = false;
   double seconds = 60.0;                  ///< game time a headless run plays, 0 to kMaxSeconds
   std::optional<std::int64_t> startTime;  ///< Unix seconds the headless clock starts at; none: now
-  /// Seconds the headless clock starts after the save's last write (offline time to try); none:
-  /// not away. Not with `startTime`.
-  std::optional<std::int64_t> away;
-  std::string screenshot;             ///< PNG of the last frame, when not empty
-  std::string savePath;               ///< the save file; empty: the user's data folder
-  std::string assetsPath;             ///< the assets folder; empty: found automatically
-  std::string logPath;                ///< the full log; empty: beside the save
-  std::optional<std::uint64_t> seed;  ///< random seed; none: from the clock
-  bool quiet = false;                 ///< nothing on stderr
-  bool verbose = false;               ///< the full log on stderr, not only the player's lines
-  bool bot = false;                   ///< the computer plays (headless or in the window)
+  std::optional<std::int64_t> away;       ///< the headless clock starts this long after the last save
+  std::string screenshot;                 ///< PNG of the last frame, when not empty
+  std::string savePath;                   ///< the save file; empty: the user's data folder
+  std::string assetsPath;                 ///< the assets folder; empty: found automatically
+  std::string logPath;                    ///< the full log; empty: beside the save
+  std::optional<std::uint64_t> seed;      ///< random seed; none: from the clock
+  bool quiet = false;                     ///< nothing on stderr
+  bool verbose = false;                   ///< the full log on stderr, not only the player's lines
+  bool bot = false;                       ///< the computer plays (headless or in the window)
 };
 
 /// Parses the arguments. Returns the options, or an exit code when the program should stop at

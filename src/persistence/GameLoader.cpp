@@ -325,7 +325,9 @@ void GameLoader::CheckOwnedBalls() {
 
 std::int32_t GameLoader::NotInTheFuture(std::int32_t stamp, std::string_view what) {
   if (stamp <= now_) return stamp;
-  Repair("the saved " + std::string(what) + " lies in the future; it counts as now");
+  // The clock was set back (or a headless run started before its save was written): nothing in
+  // the save is damaged, so this is not counted as a repair the player is told about.
+  if (warn_) warn_("Save: the saved " + std::string(what) + " lies in the future; it counts as now");
   return now_;
 }
 

@@ -30,7 +30,7 @@ class GameLoader {
   /// prestige perks.
   void ReloadAfterPause();
 
-  /// How many values were repaired or could not be used.
+  /// How many values were repaired or could not be used (a time in the future is not one).
   int repairs() const { return repairs_; }
 
  private:
@@ -48,7 +48,8 @@ class GameLoader {
   void CheckPerkProgress();
   void CheckOwnedBalls();
 
-  /// A stored moment later than now counts as now (the clock was set back, or the save edited).
+  /// A stored moment later than now counts as now (the clock was set back, or the save edited);
+  /// logged, but not counted among the repairs.
   std::int32_t NotInTheFuture(std::int32_t stamp, std::string_view what);
   void Repair(const std::string& message);
 

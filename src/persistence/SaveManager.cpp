@@ -47,16 +47,20 @@ void SaveManager::OnApplicationPause(bool paused) {
     LogLine("PAUSE: saving GameState");
     ScheduleNotification();
     pauseSaveCommitted_ = SaveGameState();
+    paused_ = true;
     return;
   }
 
   if (Services::current != nullptr) Services::current->ClearScheduledNotifications(kReminderTitle);
-  // Only what the pause save wrote may replace the live values: after a failed save the store
-  // holds an older game, and the live one is the player's.
-  const bool reload = pauseSaveCommitted_ && SaveExists();
+  // One settlement per pause: a resume heard twice must not pay the same absence twice.
+  const bool pauseSaved = pauseSaveCommitted_;
+  const bool wasPaused = paused_;
   pauseSaveCommitted_ = false;
-  if (!reload) return;
-  GameLoader(*Store(), [this](std::string_view text) { Warn(text); }).ReloadAfterPause();
+  paused_ = false;
+  if (!wasPaused || !SaveExists()) return;
+  // Only what the pause save wrote may replace the live values: after a failed save the store
+  // holds an older game, and the live one (stamped at the pause all the same) is the player's.
+  if (pauseSaved) GameLoader(*Store(), [this](std::string_view text) { Warn(text); }).ReloadAfterPause();
   if (OfflineEarnings::current != nullptr && GameState::current != nullptr) {
     OfflineEarnings::current->ProcessOfflineEarnings(GameState::current->wentOffline);
   }

@@ -56,6 +56,7 @@ class SaveManager : public Singleton<SaveManager> {
   void LogLine(const std::string& text);
 
   int committedSaves_ = 0;
+  bool paused_ = false;  ///< a pause not yet followed by its resume
   bool pauseSaveCommitted_ = false;
   bool failureTold_ = false;
   bool warnedNoStore_ = false;
