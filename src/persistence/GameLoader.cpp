@@ -207,6 +207,9 @@ void GameLoader::LoadRoster() {
   const std::vector<std::string> kinds =
       SaveRecords::StringsFromJson(Read(store_, kUnlockedKinds, json::array({"basic"})), "the ball kinds", problems);
   for (const std::string& problem : problems) Repair(problem);
+  // Without a list the save predates the roster (or lost it): only the basic record is asked for,
+  // and its absence is no damage.
+  const bool listed = store_.HasKey(kUnlockedKinds.name);
 
   std::size_t place = 0;
   std::vector<std::string> seen;
@@ -219,7 +222,12 @@ void GameLoader::LoadRoster() {
     const SeriazibleBallInfo table = TableEntry(kind, place++);
     const std::string key = BallInfoKey(kind);
     if (!store_.HasKey(key)) {
-      Repair("the save has no record of the '" + kind + "' balls; they start again with one ball");
+      const std::string message = "the save has no record of the '" + kind + "' balls; they start again with one ball";
+      if (listed) {
+        Repair(message);
+      } else if (warn_) {
+        warn_("Save: " + message);
+      }
       state.ballState.insert_or_assign(kind, BallInfo(table));
       continue;
     }
