@@ -136,8 +136,7 @@ const std::vector<LoadCase>& Cases() {
       {"DailyBonusClaimedInTheFutureIsNotLockedForMonths",
        [](platform::SaveStore& s) { s.SetInt("daily_bonus_claimed", kNow + 90 * 86'400); },
        [](const platform::Log&) { EXPECT_EQ(DailyBonus::current->dailyBonusClaimed, kNow); }},
-      {"MissingMultipliersAreTheNewGamesRecord",
-       [](platform::SaveStore& s) { s.SetLong("state_money", 5); },
+      {"MissingMultipliersAreTheNewGamesRecord", [](platform::SaveStore& s) { s.SetLong("state_money", 5); },
        [](const platform::Log&) {
          EXPECT_TRUE(State().multipliers == Multipliers(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f));
          EXPECT_EQ(State().money, 5);
@@ -214,8 +213,7 @@ const std::vector<LoadCase>& Cases() {
          s.SetInt("state_next_perk_level", 20);
          s.SetInt("state_previous_perk_level", 20);
        },
-       [](const platform::Log&) { EXPECT_EQ(State().nextPerkLevel, 21); },
-       true},
+       [](const platform::Log&) { EXPECT_EQ(State().nextPerkLevel, 21); }, true},
       {"ValuesBelowTheirRangeTakeSafeOnes",
        [](platform::SaveStore& s) {
          s.SetLong("state_money", -5);
