@@ -11,6 +11,7 @@
 #include "core/BallList.h"
 #include "core/GameEvents.h"
 #include "core/GameState.h"
+#include "core/NumberFormatter.h"
 #include "core/PurchaseHandler.h"
 #include "persistence/SaveManager.h"
 #include "playfield/Block.h"
@@ -177,6 +178,20 @@ TEST_F(SaveManagerTest, EveryValueOfAPlayedGameReadsBackExactlyAfterARestart) {
   EXPECT_TRUE(log.Contains("save file exists"));
   EXPECT_FALSE(log.Contains("Save: ")) << "a save the game wrote needs no repair";
   ExpectSame(SavedValues::Read(), saved);
+
+  // The screen draws the loaded game: header, picker, shop, timed bonuses.
+  Frames(1);
+  EXPECT_EQ(TextOf("money"), "$" + NumberFormatter::format(saved.money));
+  EXPECT_EQ(TextOf("levels_heading"), "17/100");
+  int cards = 0;
+  for (const auto& object : scene->Objects())
+    cards += !object->IsDestroyed() && object->name.starts_with("level_card_");
+  EXPECT_EQ(cards, 17);
+  EXPECT_EQ(BallList::current->unlockedKinds, (std::vector<std::string>{"basic", "sniper", "scatter"}));
+  EXPECT_EQ(BallList::current->ballRows.size(), 3u);
+  EXPECT_TRUE(TextOf("bonus_counter").starts_with("Bonus Active\n")) << TextOf("bonus_counter");
+  EXPECT_EQ(TextOf("income_boost_status"), "29:00");
+  EXPECT_FALSE(Object("income_boost_button").GetComponent<platform::Button>()->interactable);
 }
 
 TEST_F(SaveManagerTest, APlayedGameQuitAndStartedAgainShowsTheSameLevelMoneyRosterAndPicture) {
