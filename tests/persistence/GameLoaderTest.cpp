@@ -18,6 +18,7 @@
 #include "rewards/IncomeBoost.h"
 #include "services/AdManager.h"
 #include "support/SavedGameFixture.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -317,6 +318,7 @@ TEST_F(FirstStartTest, ADamagedFileIsMovedAsideAndThePlayerIsToldANewGameBegins)
   Restart();
   ASSERT_TRUE(store->movedAside().has_value());
   EXPECT_TRUE(log.Contains("The save was damaged and no backup could be used: a new game begins"));
+  EXPECT_EQ(Toast::current->textMesh->text, "The save was damaged and no backup could be used: a new game begins");
   EXPECT_TRUE(log.Contains("No save file found"));
 }
 
