@@ -56,17 +56,19 @@ void GameLoader::Load() {
   LoadDailyBonus();
   if (GameState::current != nullptr) {
     LoadGameState();
+    // Repaired at once: the income boost's button and the perk draw below read these values.
+    CheckGameStateRanges();
+    CheckPerkProgress();
     LoadMultipliersAndBlocks();
   }
   LoadBoostsAndPrestigePerks();
   LoadIncomeBoost();
   LoadPerks();
   LoadAdBonus();
+  DrawPerkOfferIfNone();
   if (GameState::current == nullptr) return;
   LoadWentOffline();
   LoadRoster();
-  CheckGameStateRanges();
-  CheckPerkProgress();
   CheckOwnedBalls();
 }
 
@@ -190,8 +192,9 @@ void GameLoader::LoadAdBonus() {
     AdManager::current->isBonusActive = active;
     AdManager::current->bonusStarted = started;
   }
+}
 
-  // The perk offer is drawn after the bonus, as a new game's first offer is.
+void GameLoader::DrawPerkOfferIfNone() {
   if (PerksManager::current != nullptr && PerksManager::current->currentPerks.empty()) {
     PerksManager::current->SetRandomPerks();
   }
@@ -219,41 +222,49 @@ void GameLoader::LoadRoster() {
       continue;
     }
     seen.push_back(kind);
-    const SeriazibleBallInfo table = TableEntry(kind, place++);
-    const std::string key = BallInfoKey(kind);
-    if (!store_.HasKey(key)) {
-      const std::string message = "the save has no record of the '" + kind + "' balls; they start again with one ball";
-      if (listed) {
-        Repair(message);
-      } else if (warn_) {
-        warn_("Save: " + message);
-      }
-      state.ballState.insert_or_assign(kind, BallInfo(table));
-      continue;
-    }
-
-    SaveRecords::Problems recordProblems;
-    SeriazibleBallInfo saved = SaveRecords::BallInfoFromJson(Read(store_, JsonKey{key}, json()), table,
-                                                             "the '" + kind + "' balls", recordProblems);
-    for (const std::string& problem : recordProblems) Repair(problem);
-    auto fix = [&](auto& field, auto fallback, bool usable, const char* name) {
-      if (usable) return;
-      Repair("the '" + kind + "' balls have an unusable " + name + "; it takes the table's value");
-      field = fallback;
-    };
-    fix(saved.count, 1, saved.count >= 1, "count");
-    fix(saved.cost, table.cost, saved.cost >= 1, "cost");
-    fix(saved.speedCost, table.speedCost, saved.speedCost >= 1, "speedCost");
-    fix(saved.powerCost, table.powerCost, saved.powerCost >= 1, "powerCost");
-    fix(saved.speed, table.speed, saved.speed >= 0.0f, "speed");
-    fix(saved.power, table.power, saved.power >= 0, "power");
-    fix(saved.speedLevel, table.speedLevel, saved.speedLevel >= 0, "speedLevel");
-    fix(saved.powerLevel, table.powerLevel, saved.powerLevel >= 0, "powerLevel");
-    fix(saved.costGrowthRate, table.costGrowthRate, saved.costGrowthRate > 0.0, "costGrowthRate");
-    fix(saved.speedCostGrowthRate, table.speedCostGrowthRate, saved.speedCostGrowthRate > 0.0, "speedCostGrowthRate");
-    fix(saved.powerCostGrowthRate, table.powerCostGrowthRate, saved.powerCostGrowthRate > 0.0, "powerCostGrowthRate");
-    state.ballState.insert_or_assign(kind, BallInfo(saved));
+    // Replaced in place or appended: the kinds the new game made keep their places.
+    state.ballState.insert_or_assign(kind, BallInfo(ReadBallRecord(kind, TableEntry(kind, place++), listed)));
   }
+}
+
+SeriazibleBallInfo GameLoader::ReadBallRecord(const std::string& kind, const SeriazibleBallInfo& table, bool listed) {
+  const std::string key = BallInfoKey(kind);
+  if (!store_.HasKey(key)) {
+    const std::string message = "the save has no record of the '" + kind + "' balls; they start again with one ball";
+    if (listed) {
+      Repair(message);
+    } else if (warn_) {
+      warn_("Save: " + message);
+    }
+    return table;
+  }
+
+  SaveRecords::Problems problems;
+  SeriazibleBallInfo saved =
+      SaveRecords::BallInfoFromJson(Read(store_, JsonKey{key}, json()), table, "the '" + kind + "' balls", problems);
+  for (const std::string& problem : problems) Repair(problem);
+  RepairBallRecord(kind, table, saved);
+  return saved;
+}
+
+void GameLoader::RepairBallRecord(const std::string& kind, const SeriazibleBallInfo& table, SeriazibleBallInfo& saved) {
+  // Prices under 1 would pay the player for buying; a rate of 0 or less would never raise them.
+  auto fix = [&](auto& field, auto fallback, bool usable, const char* name) {
+    if (usable) return;
+    Repair("the '" + kind + "' balls have an unusable " + name + "; it takes the table's value");
+    field = fallback;
+  };
+  fix(saved.count, 1, saved.count >= 1, "count");
+  fix(saved.cost, table.cost, saved.cost >= 1, "cost");
+  fix(saved.speedCost, table.speedCost, saved.speedCost >= 1, "speedCost");
+  fix(saved.powerCost, table.powerCost, saved.powerCost >= 1, "powerCost");
+  fix(saved.speed, table.speed, saved.speed >= 0.0f, "speed");
+  fix(saved.power, table.power, saved.power >= 0, "power");
+  fix(saved.speedLevel, table.speedLevel, saved.speedLevel >= 0, "speedLevel");
+  fix(saved.powerLevel, table.powerLevel, saved.powerLevel >= 0, "powerLevel");
+  fix(saved.costGrowthRate, table.costGrowthRate, saved.costGrowthRate > 0.0, "costGrowthRate");
+  fix(saved.speedCostGrowthRate, table.speedCostGrowthRate, saved.speedCostGrowthRate > 0.0, "speedCostGrowthRate");
+  fix(saved.powerCostGrowthRate, table.powerCostGrowthRate, saved.powerCostGrowthRate > 0.0, "powerCostGrowthRate");
 }
 
 // ---------------------------------------------------------------------------------------------

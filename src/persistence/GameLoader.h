@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/BallInfo.h"
+
 namespace platform {
 class SaveStore;
 }
@@ -42,8 +44,12 @@ class GameLoader {
   void LoadIncomeBoost();
   void LoadPerks();
   void LoadAdBonus();
+  void DrawPerkOfferIfNone();
   void LoadWentOffline();
   void LoadRoster();
+  /// The kind's saved record, or its table entry when the save has none.
+  SeriazibleBallInfo ReadBallRecord(const std::string& kind, const SeriazibleBallInfo& table, bool listed);
+  void RepairBallRecord(const std::string& kind, const SeriazibleBallInfo& table, SeriazibleBallInfo& saved);
   void CheckGameStateRanges();
   void CheckPerkProgress();
   void CheckOwnedBalls();

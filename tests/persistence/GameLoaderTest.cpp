@@ -180,6 +180,24 @@ const std::vector<LoadCase>& Cases() {
          EXPECT_TRUE(log.Contains("'laser'"));
        },
        true},
+      {"ADamagedBallRecordTakesTheTablesValuesWhereItCannotBeUsed",
+       [](platform::SaveStore& s) {
+         json basic = BallRecord("basic", 2);
+         basic["count"] = 0;
+         basic["cost"] = -5;
+         basic["speed"] = "fast";
+         basic["power"] = 9;
+         s.SetJson("state_unlocked_kinds", json::array({"basic"}));
+         s.SetJson("state_ballinfo_basic", basic);
+       },
+       [](const platform::Log&) {
+         const BallInfo& basic = State().ballState.at("basic");
+         EXPECT_EQ(basic.count, 1);
+         EXPECT_EQ(basic.cost, Constants::BASE_PRICES[0].unlockPrice);
+         EXPECT_EQ(basic.speed, Constants::BALL_VALUES.at("basic").initialSpeed);
+         EXPECT_EQ(basic.power, 9) << "what can be used is kept";
+       },
+       true},
       {"AnOfferOfOnePerkIsDrawnAgain",
        [](platform::SaveStore& s) {
          s.SetJson("perk_current_perks", SaveRecords::ToJson(std::vector<Perk>{Perks::perks[0]}));
