@@ -40,6 +40,16 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
   return value;
 }
 
+/// Whole seconds in decimal digits, at most ten years (as --seconds).
+std::optional<std::int64_t> ParseAway(const std::string& text) {
+  if (!AllDigits(text)) return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (static_cast<double>(value) > CommandLine::kMaxSeconds) return std::nullopt;
+  return value;
+}
+
 /// A fixed-width field of digits inside the ISO form.
 std::optional<int> Field(std::string_view text, std::size_t at, std::size_t width) {
   const std::string_view digits = text.substr(at, width);
@@ -116,6 +126,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       "must be Unix seconds (a whole number from 0) or a UTC time such as 2027-01-15T08:00:00Z, "
       "from 1970 to 9999",
       ParseStartTime, [&options](std::int64_t value) { options.startTime = value; });
+  AddChecked<std::int64_t>(
+      app, "--away", "SECONDS",
+      "Start the clock of a headless run this many seconds after the save was last written, to try offline "
+      "earnings and timed bonuses",
+      fmt::format("must be a whole number of seconds from 0 to {:.0f} (ten years), in decimal digits",
+                  CommandLine::kMaxSeconds),
+      ParseAway, [&options](std::int64_t value) { options.away = value; });
   app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file (works with no display)");
   app.add_option("--save", options.savePath, "The save file (default: the user's data folder)");
   app.add_option("--assets", options.assetsPath, "The assets folder (default: found beside the program)");
@@ -141,6 +158,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     if (options.quiet && options.verbose) throw CLI::ValidationError("--quiet and --verbose cannot be used together");
     if (!options.exportSavePath.empty() && !options.importSavePath.empty())
       throw CLI::ValidationError("--export-save and --import-save cannot be used together");
+    // Both say where the clock starts.
+    if (options.away && options.startTime)
+      throw CLI::ValidationError("--away and --start-time cannot be used together");
   } catch (const CLI::ParseError& error) {
     parsed.exitCode = app.exit(error);
   }

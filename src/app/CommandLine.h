@@ -13,6 +13,7 @@ struct CommandLine {
   bool headless = false;
   double seconds = 60.0;                  ///< game time a headless run plays, 0 to kMaxSeconds
   std::optional<std::int64_t> startTime;  ///< Unix seconds the headless clock starts at; none: now
+  std::optional<std::int64_t> away;       ///< the headless clock starts this long after the last save
   std::string screenshot;                 ///< PNG of the last frame, when not empty
   std::string savePath;                   ///< the save file; empty: the user's data folder
   std::string assetsPath;                 ///< the assets folder; empty: found automatically

@@ -18,6 +18,7 @@
 #include "core/GameEvents.h"
 #include "core/GameState.h"
 #include "core/PurchaseHandler.h"
+#include "persistence/SaveManager.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -236,6 +237,9 @@ void BuildGameScene(platform::Scene& scene) {
   // toast, and last an ad on screen, which covers everything.
   BuildDailyBonus(scene, canvas);
   BuildOfflineEarningsPanel(scene, canvas);
+  // After the offline earnings: quit reaches components in creation order, and what is still on
+  // show must be paid before the last save.
+  scene.CreateObject("save_manager").AddComponent<SaveManager>();
   BuildStoreDialog(scene);
   BuildToast(scene);
   BuildAdOverlay(scene);

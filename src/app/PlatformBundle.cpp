@@ -1,12 +1,15 @@
 #include "app/PlatformBundle.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 #include "core/Epoch.h"
+#include "persistence/SaveFormat.h"
 #include "platform/DesktopRewardedAds.h"
 #include "platform/FakeRewardedAds.h"
 #include "platform/SavePaths.h"
@@ -50,15 +53,20 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
   }
   log_.Line(std::string("pelloquay ") + PELLOQUAY_VERSION + (mode == Mode::Window ? ": window" : ": headless"));
 
+  // The store before the clock: --away starts the clock from the time of the last save. A headless
+  // run without --save plays on a store in memory, so no simulation ever changes a real game.
+  // Backups go by the wall clock, not the game's: they change nothing the run prints, and a long
+  // fast-forward on a save would otherwise write one for every minute of game time.
+  const bool saveInMemory = mode == Mode::Headless && options.savePath.empty();
+  saveStore_ = platform::SaveStore::Open(saveInMemory ? std::filesystem::path(":memory:") : savePath, log_);
+  if (saveInMemory) log_.Line("no --save: this run plays on a save in memory and writes none");
+
   if (mode == Mode::Window) {
     clock_ = std::make_unique<platform::RealClock>();
     if (options.startTime) log_.Tell("--start-time is for headless runs: the window plays on the real clock");
+    if (options.away) log_.Tell("--away is for headless runs: the window plays on the real clock");
   } else {
-    // A whole second, so that the clock's whole seconds (every timer of the game) tick on the same
-    // steps from one run to the next; --start-time makes the run repeatable to the byte.
-    const double start =
-        options.startTime ? static_cast<double>(*options.startTime) : std::floor(platform::RealClock().UtcSeconds());
-    clock_ = std::make_unique<platform::SimulatedClock>(start);
+    clock_ = std::make_unique<platform::SimulatedClock>(HeadlessStart(options));
   }
   Epoch::UseClock(clock_.get());
   random_ = std::make_unique<platform::Random>(options.seed.value_or(SeedFromClock()));
@@ -74,10 +82,6 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
   } else {
     urlOpener_ = std::make_unique<platform::LoggingUrlOpener>(&log_);
   }
-
-  // Backups go by the game's clock, so a headless run makes the same ones every time.
-  saveStore_ = platform::SaveStore::Open(savePath, log_, [clock = clock_.get()] { return clock->UtcSeconds(); });
-  if (saveStore_ == nullptr) log_.TellWarning("The game cannot be saved: no save file at " + savePath.string());
 
   // Notifications: in a window, kept beside the save and shown on the desktop when it can; a
   // headless run keeps them in memory, so it writes nothing that depends on the machine.
@@ -128,6 +132,22 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
     store_ = std::make_unique<platform::FakeStore>(mainThread_);
   }
   platform_.store = store_.get();
+}
+
+double PlatformBundle::HeadlessStart(const CommandLine& options) {
+  if (options.startTime) return static_cast<double>(*options.startTime);
+  // A whole second, so that the clock's whole seconds (every timer of the game) tick on the same
+  // steps from one run to the next; --start-time makes the run repeatable to the byte.
+  const double now = std::floor(platform::RealClock().UtcSeconds());
+  if (!options.away) return now;
+  const std::optional<std::int32_t> lastSave = SaveFormat::LastSaveTime(*saveStore_);
+  if (!lastSave) {
+    log_.Tell("--away: this save has no game yet to be away from; the clock starts now");
+    return now;
+  }
+  const double start = static_cast<double>(*lastSave) + static_cast<double>(*options.away);
+  log_.Tell(fmt::format("--away: the clock starts {} s after the last save, at {:.0f}", *options.away, start));
+  return start;
 }
 
 PlatformBundle::~PlatformBundle() { Epoch::UseClock(nullptr); }

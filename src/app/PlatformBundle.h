@@ -45,6 +45,9 @@ class PlatformBundle {
 
  private:
   std::filesystem::path savePath_;
+  /// The headless clock's start: --start-time, else the last save plus --away, else now.
+  double HeadlessStart(const CommandLine& options);
+
   platform::Log log_;
   std::unique_ptr<platform::Clock> clock_;
   std::unique_ptr<platform::Random> random_;

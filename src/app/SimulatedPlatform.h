@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/Epoch.h"
 #include "platform/Audio.h"
@@ -11,13 +12,14 @@
 #include "platform/Platform.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/SaveStore.h"
 #include "platform/UrlOpener.h"
 #include "platform/services/FakeStore.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/OutsideServices.h"
 
 /// A platform bundle with no outside world: a simulated clock on a fixed day, a seeded random,
-/// the source tree's assets, silent audio and links that are only logged. Tests and benchmarks
+/// the source tree's assets, silent audio, a save store in memory and links that are only logged. Tests and benchmarks
 /// build the real scene on it. The game's clock reads this one for as long as it lives.
 struct SimulatedPlatform {
   static constexpr double kStartTime = 1'800'000'000.0;  // a fixed day in 2027
@@ -27,6 +29,9 @@ struct SimulatedPlatform {
   platform::Random random;
   platform::Resources resources{PELLOQUAY_SOURCE_ASSETS, &log};
   platform::SilentAudio audio;
+  /// A save store in memory: the game saves as it would, and a test that needs a file opens one
+  /// and points `platform.saveStore` at it.
+  std::unique_ptr<platform::SaveStore> memoryStore = platform::SaveStore::Open(":memory:", log);
   platform::MainThreadQueue mainThread;
   platform::LoggingUrlOpener links{&log};
 
@@ -45,6 +50,7 @@ struct SimulatedPlatform {
                               .log = &log,
                               .resources = &resources,
                               .audio = &audio,
+                              .saveStore = memoryStore.get(),
                               .mainThread = &mainThread,
                               .urlOpener = &links,
                               .notifications = &notifications,

@@ -16,8 +16,9 @@ class Text;
 /// optionally after an ad has doubled them.
 ///
 /// Order of use: `current` is set when it is created; the game state's start step settles the time
-/// since the last save. Each return to the foreground settles again; until the save manager is
-/// built the pause itself stamps `GameState::wentOffline`, afterwards the save manager does both.
+/// since the last save. Each return to the foreground settles again: the save manager stamps the
+/// pause on its save and settles after reloading it; in a scene without one the pause itself
+/// stamps `GameState::wentOffline`.
 /// Amounts still on show when a new settlement replaces them, or when the game quits, are paid
 /// first, so nothing settled is ever lost; for the quit, this component must be created before the
 /// save manager so the payment reaches the last save. The widget pointers are set by the scene

@@ -135,4 +135,26 @@ TEST(CommandLine, RefusesWhatItCannotHoldWithAReadableMessage) {
   }
 }
 
+// --away takes what --seconds' range allows, but whole seconds only: it is added to a Unix time.
+TEST(CommandLine, AwayIsWholeSecondsAndCannotGoWithAStartTime) {
+  EXPECT_EQ(Parse({}).result.options.away, std::nullopt);
+  EXPECT_EQ(Parse({"--away", "0"}).result.options.away, 0);
+  EXPECT_EQ(Parse({"--away", "7200"}).result.options.away, 7200);
+  EXPECT_EQ(Parse({"--away", "315360000"}).result.options.away, 315'360'000);
+
+  const char* rule = "--away must be a whole number of seconds from 0 to 315360000 (ten years), in decimal digits";
+  for (const char* bad : {"-1", "1.5", "1e3", "+5", "0x10", "315360001", "99999999999999999999", ""}) {
+    SCOPED_TRACE(bad);
+    const Parsed parsed = Parse({"--away", bad});
+    ASSERT_TRUE(parsed.result.exitCode.has_value());
+    EXPECT_NE(*parsed.result.exitCode, 0);
+    EXPECT_NE(parsed.printed.find(rule), std::string::npos) << parsed.printed;
+  }
+
+  const Parsed both = Parse({"--away", "60", "--start-time", "1800000000"});
+  ASSERT_TRUE(both.result.exitCode.has_value());
+  EXPECT_NE(*both.result.exitCode, 0);
+  EXPECT_NE(both.printed.find("--away and --start-time cannot be used together"), std::string::npos) << both.printed;
+}
+
 }  // namespace

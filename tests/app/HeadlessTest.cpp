@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,49 @@ TEST_F(HeadlessTest, AScreenshotOrALogNamingTheSaveIsRefusedAndTheSaveStaysAData
     const std::string kept = ReadFile(save);
     EXPECT_EQ(kept.substr(0, 16), std::string("SQLite format 3") + '\0');
     EXPECT_EQ(kept.find("pelloquay "), std::string::npos) << "no log line in the save";
+  }
+}
+
+/// The money in the summary the run printed as its last line.
+std::int64_t SummaryMoney(const fs::path& run) {
+  const nlohmann::json summary = nlohmann::json::parse(ReadFile(run / "out.txt"), nullptr, false);
+  return summary.is_object() && summary.contains("money") ? summary["money"].get<std::int64_t>() : -1;
+}
+
+TEST_F(HeadlessTest, ASecondRunOnTheSaveContinuesItAndAwayPaysTheTimeAway) {
+  const fs::path run = folder / "run";
+  ASSERT_EQ(RunGame(run, "--quiet --seconds 120 --seed 3 --start-time 1800000000"), 0);
+  const std::int64_t first = SummaryMoney(run);
+  ASSERT_GT(first, 0) << ReadFile(run / "out.txt");
+
+  ASSERT_EQ(RunGame(run, "--seconds 0 --seed 3 --away 3600"), 0);
+  const std::string log = ReadFile(run / "pelloquay.log");
+  EXPECT_NE(ReadFile(run / "err.txt").find("--away: the clock starts 3600 s after the last save, at 1800003720"),
+            std::string::npos)
+      << ReadFile(run / "err.txt");
+  EXPECT_NE(log.find("save file exists"), std::string::npos) << log;
+  EXPECT_NE(log.find("been offline for: 3600"), std::string::npos) << log;
+  // The earnings still on show at the end are paid before the last save: the summary has them.
+  EXPECT_GT(SummaryMoney(run), first);
+}
+
+TEST_F(HeadlessTest, ARunWithoutASaveFileTouchesNoSaveAndAwayHasNothingToStartFrom) {
+  const fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "pelloquay";
+  const fs::path home = folder / "home";
+  fs::create_directories(home);
+  // The user's data folder is found through these; the log is sent elsewhere by --log.
+  const std::string command = "HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "data").string() + "' '" +
+                              game.string() + "' --headless --assets '" + PELLOQUAY_SOURCE_ASSETS +
+                              "' --seconds 40 --seed 3 --away 60 --log '" + (folder / "log.txt").string() + "' >'" +
+                              (folder / "out.txt").string() + "' 2>'" + (folder / "err.txt").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  EXPECT_NE(ReadFile(folder / "err.txt").find("--away: this save has no game yet to be away from"), std::string::npos)
+      << ReadFile(folder / "err.txt");
+  const std::string log = ReadFile(folder / "log.txt");
+  EXPECT_NE(log.find("Saved game #1"), std::string::npos) << "it saved, in memory: " << log;
+  for (const auto& entry : fs::recursive_directory_iterator(home)) {
+    EXPECT_FALSE(entry.is_regular_file()) << "written into the user's folders: " << entry.path();
   }
 }
 
