@@ -123,6 +123,9 @@ bool SaveManager::SaveGameState() {
 
   platform::SaveStore::Transaction transaction(*store);
   WriteEveryKey(*store);
+  // Said before the commit as well as after it: a game killed in between may have landed this
+  // save without its "Saved" line, and a crash test must still know what it holds.
+  LogLine(fmt::format("Saving game #{}: {}", committedSaves_ + 1, SaveMark()));
   const bool committed = transaction.Commit();
   ReportSave(committed);
   return committed;
@@ -190,11 +193,14 @@ void SaveManager::ReportSave(bool committed) {
   }
   failureTold_ = false;
   ++committedSaves_;
+  LogLine(fmt::format("Saved game #{}: {}", committedSaves_, SaveMark()));
+}
+
+std::string SaveManager::SaveMark() {
+  // The form is read by scripts (a crash test compares it with what the file holds after a kill).
   const GameState* state = GameState::current;
-  // The form is read by scripts (a crash test compares it with what the next start loads).
-  LogLine(fmt::format("Saved game #{}: went_offline={} money={} total_earned={}", committedSaves_,
-                      state != nullptr ? state->wentOffline : 0, state != nullptr ? state->money : 0,
-                      state != nullptr ? state->totalEarned : 0));
+  return fmt::format("went_offline={} money={} total_earned={}", state != nullptr ? state->wentOffline : 0,
+                     state != nullptr ? state->money : 0, state != nullptr ? state->totalEarned : 0);
 }
 
 // ---------------------------------------------------------------------------------------------

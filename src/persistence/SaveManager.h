@@ -50,6 +50,8 @@ class SaveManager : public Singleton<SaveManager> {
   bool SaveExists();
   void WriteEveryKey(platform::SaveStore& store);
   void ReportSave(bool committed);
+  /// What a save's log lines say it holds: enough to tell one save from the next.
+  static std::string SaveMark();
   /// The damaged file moved aside, and whether the game goes on from a backup or anew.
   void TellAboutTheFile(const platform::SaveStore& store);
   void Tell(const std::string& message);
