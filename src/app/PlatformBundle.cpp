@@ -58,7 +58,7 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
   // Backups go by the wall clock, not the game's: they change nothing the run prints, and a long
   // fast-forward on a save would otherwise write one for every minute of game time.
   const bool saveInMemory = mode == Mode::Headless && options.savePath.empty();
-  saveStore_ = platform::SaveStore::Open(saveInMemory ? std::filesystem::path(":memory:") : savePath, log_);
+  saveStore_ = saveInMemory ? platform::SaveStore::OpenInMemory(log_) : platform::SaveStore::Open(savePath, log_);
   if (saveInMemory) log_.Line("no --save: this run plays on a save in memory and writes none");
 
   if (mode == Mode::Window) {

@@ -31,7 +31,7 @@ struct SimulatedPlatform {
   platform::SilentAudio audio;
   /// A save store in memory: the game saves as it would, and a test that needs a file opens one
   /// and points `platform.saveStore` at it.
-  std::unique_ptr<platform::SaveStore> memoryStore = platform::SaveStore::Open(":memory:", log);
+  std::unique_ptr<platform::SaveStore> memoryStore = platform::SaveStore::OpenInMemory(log);
   platform::MainThreadQueue mainThread;
   platform::LoggingUrlOpener links{&log};
 

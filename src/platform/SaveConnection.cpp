@@ -190,4 +190,10 @@ SaveConnection ConnectSaveFile(const fs::path& file, Log& log, std::int64_t unix
   return result;
 }
 
+SaveConnection ConnectMemorySave() {
+  SaveConnection result;
+  result.db = ConnectMemory();
+  return result;
+}
+
 }  // namespace platform

@@ -53,6 +53,10 @@ struct SaveConnection {
 /// std::bad_alloc only when not even an in-memory database can be made.
 SaveConnection ConnectSaveFile(const std::filesystem::path& file, Log& log, std::int64_t unixTime);
 
+/// A connection to a new, empty store in memory: nothing is read from or written to any file, and
+/// no lock is taken. For runs that must not touch a save (simulations, tests).
+SaveConnection ConnectMemorySave();
+
 /// The path as UTF-8, which is what SQLite expects on every system.
 std::string Utf8(const std::filesystem::path& path);
 

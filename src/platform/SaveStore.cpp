@@ -108,6 +108,10 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file, Log& log, Now n
   return std::unique_ptr<SaveStore>(new SaveStore(std::move(connection), file, log, std::move(now)));
 }
 
+std::unique_ptr<SaveStore> SaveStore::OpenInMemory(Log& log) {
+  return std::unique_ptr<SaveStore>(new SaveStore(ConnectMemorySave(), ":memory:", log, SystemSeconds));
+}
+
 SaveStore::SaveStore(SaveConnection connection, fs::path path, Log& log, Now now)
     : db_(connection.db),
       lock_(std::move(connection.lock)),

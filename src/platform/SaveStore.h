@@ -47,6 +47,8 @@ class SaveStore {
   /// so the game still runs. `now` is the clock for backups; none: the system clock. Never
   /// returns null; throws std::bad_alloc only when not even an in-memory database can be made.
   static std::unique_ptr<SaveStore> Open(const std::filesystem::path& file, Log& log, Now now = {});
+  /// A store that lives in memory only and starts empty: no file, no lock, no backups.
+  static std::unique_ptr<SaveStore> OpenInMemory(Log& log);
   ~SaveStore();
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;

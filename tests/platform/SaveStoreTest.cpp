@@ -532,3 +532,28 @@ TEST_F(SaveStoreTest, ABackupIsRefusedMidTransactionAndOverTheLiveFile) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A store in memory once took ":memory:" for a file name: its lock and its backups landed in
+// the working folder of whoever ran the game.
+TEST_F(SaveStoreTest, AStoreInMemoryWritesNoFileAnywhere) {
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  {
+    auto store = SaveStore::OpenInMemory(log);
+    EXPECT_FALSE(store->savesToFile());
+    for (int save = 0; save < 3; ++save) {
+      SaveStore::Transaction transaction(*store);
+      store->SetInt("level", save);
+      EXPECT_TRUE(transaction.Commit());
+    }
+    EXPECT_EQ(store->GetInt("level", -1), 2);
+  }
+  fs::current_path(before);
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+}  // namespace
+}  // namespace platform
