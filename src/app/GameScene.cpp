@@ -19,6 +19,7 @@
 #include "core/GameState.h"
 #include "core/PurchaseHandler.h"
 #include "persistence/SaveManager.h"
+#include "persistence/SaveTransfer.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -119,10 +120,11 @@ BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, M
   return {&bar};
 }
 
-/// The settings modal: the sound switch, the feedback and community links, and the keys.
+/// The settings modal: the sound switch, the feedback and community links, the save's export and
+/// import, and the keys.
 platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject& canvas, Managers& managers) {
   platform::Image& box =
-      kit::Box(scene, canvas, "settings", RectTransform::At(112, 500, 900, 1400), kit::colors::kPanelRaised, 36.0f);
+      kit::Box(scene, canvas, "settings", RectTransform::At(112, 400, 900, 1560), kit::colors::kPanelRaised, 36.0f);
   platform::GameObject& modal = box.Owner();
   kit::Label(scene, modal, "title", RectTransform::At(0, 40, 900, 90), "Settings",
              {.size = 72, .align = platform::TextAlign::Center, .bold = true});
@@ -148,8 +150,15 @@ platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject
   kit::Button(scene, modal, "community", RectTransform::At(80, 680, 740, 120), "Join the community",
               kit::colors::kPanel)
       .button->AddListener([menu] { menu->OpenDiscord(); });
-  BuildKeyList(scene, modal, 850);
-  kit::Button(scene, modal, "close", RectTransform::At(250, 1250, 400, 110), "Close", kit::colors::kPanel)
+
+  auto& transfer = scene.CreateObject("save_transfer").AddComponent<SaveTransfer>();
+  kit::Button(scene, modal, "export_save", RectTransform::At(80, 820, 360, 120), "Export save", kit::colors::kPanel)
+      .button->AddListener([&transfer] { transfer.Export(); });
+  kit::Button(scene, modal, "import_save", RectTransform::At(460, 820, 360, 120), "Import save", kit::colors::kPanel)
+      .button->AddListener([&transfer] { transfer.Import(); });
+
+  BuildKeyList(scene, modal, 1000);
+  kit::Button(scene, modal, "close", RectTransform::At(250, 1400, 400, 110), "Close", kit::colors::kPanel)
       .button->AddListener([menu] { menu->DismissAll(); });
   modal.SetActive(false);
   return modal;

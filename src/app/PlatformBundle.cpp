@@ -33,7 +33,7 @@ platform::Log::Terminal TerminalFor(const CommandLine& options) {
 }  // namespace
 
 PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std::filesystem::path& executableDir)
-    : savePath_(options.savePath.empty() ? DefaultSavePath() : std::filesystem::path(options.savePath)) {
+    : savePath_(SavePathFor(options)) {
   // The log first: everything after it reports through it. Its file sits beside the save unless
   // --log names one, so the folder is made first (the save store would make it a moment later).
   const std::filesystem::path& savePath = savePath_;
@@ -151,6 +151,10 @@ double PlatformBundle::HeadlessStart(const CommandLine& options) {
 }
 
 PlatformBundle::~PlatformBundle() { Epoch::UseClock(nullptr); }
+
+std::filesystem::path PlatformBundle::SavePathFor(const CommandLine& options) {
+  return options.savePath.empty() ? DefaultSavePath() : std::filesystem::path(options.savePath);
+}
 
 std::filesystem::path PlatformBundle::DefaultSavePath() {
   char* folder = SDL_GetPrefPath("Pelloquay", "pelloquay");

@@ -42,6 +42,8 @@ class PlatformBundle {
 
   /// Where the save file lives unless --save says otherwise: the user's data folder.
   static std::filesystem::path DefaultSavePath();
+  /// The save the options name: --save, else the default.
+  static std::filesystem::path SavePathFor(const CommandLine& options);
 
  private:
   std::filesystem::path savePath_;

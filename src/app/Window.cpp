@@ -166,6 +166,7 @@ int Window::Run(platform::Scene& scene, std::function<void()> afterFrame) {
     scene.RunFrame(static_cast<float>(static_cast<double>(now - last) / frequency));
     last = now;
     if (afterFrame) afterFrame();
+    if (scene.restartRequested()) return kRestart;
     drawing.Draw(scene, viewport_);
     SDL_RenderPresent(renderer_);
 

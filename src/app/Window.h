@@ -34,8 +34,12 @@ class Window {
   /// The letterboxed viewport's size in pixels: the largest 1125:2436 rectangle in the output.
   platform::Screen ViewportScreen() const;
 
+  /// What `Run` returns when the scene asked to be built anew (`Scene::RequestRestart`).
+  static constexpr int kRestart = -1;
+
   /// Plays until the player closes the window: each frame polls input, runs the scene's frame,
-  /// calls `afterFrame`, draws and presents. Returns 0 after `Scene::Quit` on a quit request.
+  /// calls `afterFrame`, draws and presents. Returns 0 after `Scene::Quit` on a quit request, or
+  /// kRestart, without quitting, after a frame in which the scene asked for a restart.
   /// The scene's platform must hold its resources and log; both must outlive the call.
   int Run(platform::Scene& scene, std::function<void()> afterFrame = {});
 

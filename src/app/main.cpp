@@ -26,15 +26,11 @@ std::filesystem::path ExecutableDir() {
   return dir;
 }
 
-std::filesystem::path SavePathOf(const CommandLine& options) {
-  return options.savePath.empty() ? PlatformBundle::DefaultSavePath() : std::filesystem::path(options.savePath);
-}
-
 /// Whether another copy of the game holds the save; it has been told (--quiet: printed here, as
 /// the reason the game stops must be seen), and in a window also shown in a message box.
 bool SaveHeldElsewhere(PlatformBundle& bundle, const CommandLine& options, bool window) {
   if (!bundle.platform().saveStore->inUseByAnotherCopy()) return false;
-  const std::string message = platform::InUseMessage(SavePathOf(options));
+  const std::string message = platform::InUseMessage(bundle.savePath());
   if (options.quiet) std::fprintf(stderr, "%s\n", message.c_str());
   if (window) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloquay", message.c_str(), nullptr);
   return true;
@@ -46,7 +42,7 @@ int TransferSave(const CommandLine& options) {
   log.SetTerminal(options.quiet     ? platform::Log::Terminal::Nothing
                   : options.verbose ? platform::Log::Terminal::Everything
                                     : platform::Log::Terminal::PlayerLines);
-  const std::filesystem::path save = SavePathOf(options);
+  const std::filesystem::path save = PlatformBundle::SavePathFor(options);
   const auto store = platform::SaveStore::Open(save, log);
   if (store->inUseByAnotherCopy()) return 1;  // told by the store
   if (!store->savesToFile()) {
@@ -68,14 +64,19 @@ int RunWindowed(const CommandLine& options) {
   Window window;
   PlatformBundle bundle(options, PlatformBundle::Mode::Window, ExecutableDir());
   if (SaveHeldElsewhere(bundle, options, true)) return 1;
-  platform::Scene scene(bundle.platform(), window.ViewportScreen());
-  BuildGameScene(scene);
-  if (options.bot) AddBot(scene);
-  const int code = window.Run(scene);
-  if (!options.screenshot.empty()) {
-    platform::WritePlayerScreenshot(scene, bundle.resources(), bundle.log(), options.screenshot, bundle.savePath());
+  // A scene that asks for a restart (a save imported under it) is replaced by a new game, which
+  // loads what is in the save now.
+  for (;;) {
+    platform::Scene scene(bundle.platform(), window.ViewportScreen());
+    BuildGameScene(scene);
+    if (options.bot) AddBot(scene);
+    const int code = window.Run(scene);
+    if (code == Window::kRestart) continue;
+    if (!options.screenshot.empty()) {
+      platform::WritePlayerScreenshot(scene, bundle.resources(), bundle.log(), options.screenshot, bundle.savePath());
+    }
+    return code;
   }
-  return code;
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ platform::SaveStore* SaveManager::Store() {
 
 bool SaveManager::SaveExists() {
   const platform::SaveStore* store = Store();
-  return store != nullptr && (store->existedAtOpen() || store->restoredFrom().has_value() || committedSaves_ > 0);
+  return store != nullptr && store->HoldsAnyKey();
 }
 
 void SaveManager::Tell(const std::string& message) {

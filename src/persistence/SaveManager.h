@@ -45,8 +45,8 @@ class SaveManager : public Singleton<SaveManager> {
 
  private:
   platform::SaveStore* Store();
-  /// Whether the store holds a game: it did when opened (or was filled from a backup), or this run
-  /// has written one.
+  /// Whether the store holds a game: one opened with it, filled from a backup or an import, or
+  /// written by this run.
   bool SaveExists();
   void WriteEveryKey(platform::SaveStore& store);
   void ReportSave(bool committed);

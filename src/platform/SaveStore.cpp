@@ -11,6 +11,7 @@
 
 #include "platform/Log.h"
 #include "platform/SaveBackups.h"
+#include "platform/SaveChecks.h"
 #include "platform/SaveConnection.h"
 
 namespace platform {
@@ -164,6 +165,11 @@ bool SaveStore::HasKey(std::string_view key) const {
   if (code != SQLITE_ROW && code != SQLITE_DONE)
     log_.Warning(fmt::format("Could not look up the saved '{}': {}", key, sqlite3_errmsg(db_)));
   return code == SQLITE_ROW;
+}
+
+bool SaveStore::HoldsAnyKey() const {
+  std::string any;
+  return RunSql(db_, "SELECT 1 FROM save_values LIMIT 1", &any) == SQLITE_OK && !any.empty();
 }
 
 std::optional<SaveStore::Cell> SaveStore::Read(std::string_view key, Type type) const {

@@ -73,6 +73,9 @@ class SaveStore {
   bool lastCommitFailed() const { return lastCommitFailed_; }
 
   bool HasKey(std::string_view key) const;
+  /// Whether the store holds any saved key now: a game was saved in it (this run, an earlier
+  /// one, or the save an import brought in).
+  bool HoldsAnyKey() const;
 
   bool GetBool(std::string_view key, bool fallback) const;
   std::int32_t GetInt(std::string_view key, std::int32_t fallback) const;

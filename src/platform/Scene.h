@@ -103,6 +103,11 @@ class Scene {
   Keyboard& keyboard() { return keyboard_; }
   void Pause(bool paused);
   void Quit();
+  /// Asks the front-end to end this scene at the end of the frame and build the game anew, with
+  /// no quit handling (no last save): for a save replaced under the running game, which the new
+  /// scene then loads. A front-end that cannot restart (headless) ignores it.
+  void RequestRestart() { restartRequested_ = true; }
+  bool restartRequested() const { return restartRequested_; }
 
   const Time& time() const { return time_; }
   Platform& platform() const { return platform_; }
@@ -142,6 +147,7 @@ class Scene {
   std::vector<DueDestruction> dueDestructions_;
   std::vector<GameObject*> pendingDestruction_;  ///< destroyed at the end of this frame
   std::vector<GameObject*> keptOnClear_;
+  bool restartRequested_ = false;
   std::uint64_t nextId_ = 1;
   int loadDepth_ = 0;
   int buildDepth_ = 0;

@@ -14,7 +14,6 @@ class BallShopSceneTest : public BallShopFixture {
     ASSERT_TRUE(Press("balls_button"));
     ASSERT_TRUE(Shown("balls_panel"));
   }
-  bool PressUnder(const std::string& parent, const std::string& name) { return Press(Under(parent, name)); }
 };
 
 TEST_F(BallShopSceneTest, TheBallsButtonOpensTheShopAndClosesItAgain) {

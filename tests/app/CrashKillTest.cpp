@@ -48,7 +48,8 @@ struct LoggedSaves {
 };
 
 LoggedSaves ReadLog(const fs::path& log) {
-  static const std::regex kLine(R"((Saving|Saved) game #(\d+): went_offline=(-?\d+) money=(-?\d+) total_earned=(-?\d+))");
+  static const std::regex kLine(
+      R"((Saving|Saved) game #(\d+): went_offline=(-?\d+) money=(-?\d+) total_earned=(-?\d+))");
   LoggedSaves saves;
   std::ifstream in(log);
   for (std::string line; std::getline(in, line);) {
@@ -67,13 +68,34 @@ LoggedSaves ReadLog(const fs::path& log) {
 
 // Every key a save writes for a game with one kind of ball.
 constexpr const char* kKeys[] = {
-    "state_money",        "state_level",          "state_prestige_level",  "state_prestige_points",
-    "state_gems",         "state_owned_balls",    "state_unlocked_levels", "state_went_offline",
-    "state_max_idle_time", "state_idle_multiplier", "state_earning_rate",   "state_multipliers",
-    "state_perk_index",   "state_next_perk_level", "state_previous_perk_level", "state_total_earned",
-    "perk_claimed_perks", "perk_current_perks",   "bonus_active",          "bonus_started",
-    "state_broken_blocks", "state_boosts",        "state_prestige_perks",  "state_unlocked_kinds",
-    "income_boost_started", "daily_bonus_claimed", "mute_music",           "mute_sound",
+    "state_money",
+    "state_level",
+    "state_prestige_level",
+    "state_prestige_points",
+    "state_gems",
+    "state_owned_balls",
+    "state_unlocked_levels",
+    "state_went_offline",
+    "state_max_idle_time",
+    "state_idle_multiplier",
+    "state_earning_rate",
+    "state_multipliers",
+    "state_perk_index",
+    "state_next_perk_level",
+    "state_previous_perk_level",
+    "state_total_earned",
+    "perk_claimed_perks",
+    "perk_current_perks",
+    "bonus_active",
+    "bonus_started",
+    "state_broken_blocks",
+    "state_boosts",
+    "state_prestige_perks",
+    "state_unlocked_kinds",
+    "income_boost_started",
+    "daily_bonus_claimed",
+    "mute_music",
+    "mute_sound",
     "state_ballinfo_basic",
 };
 
@@ -128,9 +150,9 @@ fs::path GameBesideTheTests() { return fs::read_symlink("/proc/self/exe").parent
 void RunAndKill(const fs::path& save, const fs::path& log, int run, std::chrono::microseconds delay) {
   const std::string game = GameBesideTheTests().string();
   const std::string seed = std::to_string(run);
-  std::vector<std::string> arguments = {game,        "--headless", "--quiet", "--seconds", "10000000", "--seed", seed,
-                                        "--assets",  PELLOQUAY_SOURCE_ASSETS, "--save",   save.string(),
-                                        "--log",     log.string()};
+  std::vector<std::string> arguments = {
+      game,     "--headless",  "--quiet", "--seconds", "10000000", "--seed", seed, "--assets", PELLOQUAY_SOURCE_ASSETS,
+      "--save", save.string(), "--log",   log.string()};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -201,9 +223,8 @@ TEST(CrashKillTest, AGameKilledAtAnyMomentLeavesAWholeSaveThatItsLogReports) {
   std::vector<std::thread> chains;
   std::vector<int> finishedSaves(kChains, 0);
   for (int chain = 0; chain < kChains; ++chain) {
-    chains.emplace_back([&, chain] {
-      finishedSaves[chain] = KillChain(folder / std::to_string(chain), chain, kills / kChains);
-    });
+    chains.emplace_back(
+        [&, chain] { finishedSaves[chain] = KillChain(folder / std::to_string(chain), chain, kills / kChains); });
   }
   for (std::thread& chain : chains) chain.join();
   // Most runs live long enough for dozens of periodic saves: far more saves than kills shows the

@@ -16,7 +16,6 @@ using platform::Key;
 class MenuSceneTest : public GameFixture {
  protected:
   bool PressKey(platform::Key key) { return scene->keyboard().Press(key); }
-  bool PressUnder(const std::string& parent, const std::string& name) { return Press(Under(parent, name)); }
   /// Which of the bar's panels show, in the bar's order.
   std::string PanelsShown() {
     std::string shown;

@@ -51,9 +51,15 @@ class GameFixture : public ::testing::Test {
     NewGame();
   }
   /// A fresh scene after one frame, on a platform put back as it was: the clock at its start
-  /// time and the random numbers at the fixture's seed. Any earlier scene is gone first.
+  /// time, the random numbers at the fixture's seed, an empty save. Any earlier scene is gone first.
   void NewGame() {
     scene.reset();
+    // A new game saves into a store of its own, as a first launch would; a test that sets a save
+    // store of its own keeps it.
+    if (platform.saveStore == simulated.memoryStore.get()) {
+      simulated.memoryStore = platform::SaveStore::OpenInMemory(log);
+      platform.saveStore = simulated.memoryStore.get();
+    }
     clock.Set(SimulatedPlatform::kStartTime);
     simulated.random.Seed(kSeed);
     scene = std::make_unique<platform::Scene>(platform, platform::Screen{1125, 2436});
@@ -98,6 +104,7 @@ class GameFixture : public ::testing::Test {
   /// Taps the centre of the widget; returns whether the interface took the tap.
   bool Press(const platform::GameObject& widget) { return PressAt(CentreOf(widget)); }
   bool Press(const std::string& name) { return Press(Object(name)); }
+  bool PressUnder(const std::string& parent, const std::string& name) { return Press(Under(parent, name)); }
   /// Taps a point of the canvas; returns whether the interface took the tap.
   bool PressAt(platform::Vec2 canvasPoint) {
     return scene->pointer().Tap(PixelAt(canvasPoint)) == platform::TapOutcome::Interface;
