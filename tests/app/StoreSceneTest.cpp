@@ -54,6 +54,7 @@ TEST_F(StoreSceneTest, APackBoughtThroughTheDialogRaisesTheGemsAndThanksThePlaye
   EXPECT_EQ(TextOf("toast_text"), "Thank you for your purchase! Enjoy your Gems");
   EXPECT_EQ(Caption("buy_pq_550_gems"), "$4.99");
   EXPECT_TRUE(Shown("shop")) << "the shop stays open for another purchase";
+  EXPECT_EQ(platform.saveStore->GetInt("state_gems", -1), 550) << "a grant is saved at once";
 }
 
 TEST_F(StoreSceneTest, EveryPackOfTheShopIsOnSaleAtTheShippedPrices) {
