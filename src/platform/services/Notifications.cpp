@@ -13,6 +13,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 extern char** environ;
@@ -215,20 +216,10 @@ void DesktopNotifications::Save() {
   for (const ScheduledNotification& entry : pending_) list.push_back(ToJson(entry));
   const nlohmann::json root = {{"notifications", list}};
 
-  // Written beside and renamed over, so a crash mid-write leaves the old file whole.
-  std::filesystem::path temporary = file_;
-  temporary += ".tmp";
-  std::error_code error;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << root.dump(2) << '\n';
-    out.flush();
-    if (!out) error = std::make_error_code(std::errc::io_error);
-  }
-  if (!error) std::filesystem::rename(temporary, file_, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+  // Whole or not at all: a crash mid-write leaves the old file as it was.
+  std::string why;
+  if (!WriteFileWhole(file_, root.dump(2) + "\n", why)) {
+    if (log_ != nullptr) log_->Warning(why);
     Complain("The notification file " + file_.string() +
              " cannot be written; reminders are kept until the game closes and written at the next change");
   }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -84,19 +85,9 @@ void StoreLedger::Save() {
   if (file_.empty()) return;
   const nlohmann::json root = {{"owned", owned_}};
 
-  std::filesystem::path temporary = file_;
-  temporary += ".tmp";
-  std::error_code error;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << root.dump(2) << '\n';
-    out.flush();
-    if (!out) error = std::make_error_code(std::errc::io_error);
-  }
-  if (!error) std::filesystem::rename(temporary, file_, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+  std::string why;
+  if (!WriteFileWhole(file_, root.dump(2) + "\n", why)) {
+    if (log_ != nullptr) log_->Warning(why);
     Complain("The purchase ledger " + file_.string() +
              " cannot be written; what was bought is kept until the game closes and written at the next purchase");
   }
