@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/GameTimeSchedule.h"
 #include "platform/RewardedAds.h"
 
 namespace platform {
@@ -36,7 +37,6 @@ class FakeRewardedAds final : public RewardedAds {
 
  private:
   struct Answer {
-    double at;
     std::uint64_t ad;
     Report report;
     std::string detail;
@@ -47,10 +47,8 @@ class FakeRewardedAds final : public RewardedAds {
   void BeginClose(std::uint64_t ad) override;
   void Schedule(double delay, std::uint64_t ad, Report report, std::string detail = {});
 
-  double now_ = 0.0;
-  double lastGameTime_ = 0.0;
   double showEnds_ = 0.0;
-  std::vector<Answer> answers_;  ///< in the order they were scheduled
+  GameTimeSchedule<Answer> answers_;
   int loads_ = 0;
 };
 

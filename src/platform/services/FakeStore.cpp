@@ -6,20 +6,7 @@
 namespace platform {
 
 void FakeStore::Pump(double gameTime) {
-  // Its own time, counted from the pumps: a new scene starts its game time at 0 again, and what
-  // was pending goes on from where it was.
-  if (gameTime > lastGameTime_) now_ += gameTime - lastGameTime_;
-  lastGameTime_ = gameTime;
-  std::vector<Answer> due;
-  for (auto answer = answers_.begin(); answer != answers_.end();) {
-    if (answer->at <= now_) {
-      due.push_back(std::move(*answer));
-      answer = answers_.erase(answer);
-    } else {
-      ++answer;
-    }
-  }
-  for (Answer& answer : due) answer.report();
+  for (Answer& report : answers_.Advance(gameTime)) report();
 }
 
 bool FakeStore::Owns(const std::string& productId) const {
@@ -66,8 +53,6 @@ void FakeStore::BeginRestore() {
   Schedule(restoreSeconds, [this] { PostRestored(true, owned); });
 }
 
-void FakeStore::Schedule(double delay, std::function<void()> report) {
-  answers_.push_back({now_ + delay, std::move(report)});
-}
+void FakeStore::Schedule(double delay, std::function<void()> report) { answers_.Add(delay, std::move(report)); }
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/GameTimeSchedule.h"
 #include "platform/services/Store.h"
 
 namespace platform {
@@ -43,19 +45,14 @@ class FakeStore final : public Store {
   int purchases() const { return purchases_; }
 
  private:
-  struct Answer {
-    double at;
-    std::function<void()> report;
-  };
+  using Answer = std::function<void()>;
   void BeginInitialize(const std::vector<ProductDefinition>& products) override;
   void BeginPurchase(std::uint64_t transaction, const Product& product) override;
   void BeginRestore() override;
   void Schedule(double delay, std::function<void()> report);
   bool Owns(const std::string& productId) const;
 
-  double now_ = 0.0;
-  double lastGameTime_ = 0.0;
-  std::vector<Answer> answers_;  ///< in the order they were scheduled
+  GameTimeSchedule<Answer> answers_;
   int purchases_ = 0;
 };
 
