@@ -12,14 +12,19 @@ GameObject::GameObject(Scene& scene, std::uint64_t id, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* object = this; object != nullptr; object = object->parent_) {
-    if (!object->active_) return false;
-  }
-  return true;
+void GameObject::SetActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  RefreshActiveInHierarchy();
 }
 
-void GameObject::SetActive(bool active) { active_ = active; }
+void GameObject::RefreshActiveInHierarchy() {
+  const bool active = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  // Unchanged here means unchanged below: the descendants' flags depend on nothing else.
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  for (GameObject* child : children_) child->RefreshActiveInHierarchy();
+}
 
 void GameObject::SetParent(GameObject* parent) {
   if (parent == parent_) return;
@@ -30,6 +35,7 @@ void GameObject::SetParent(GameObject* parent) {
   if (parent_ != nullptr) parent_->DetachChild(this);
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  RefreshActiveInHierarchy();
 }
 
 void GameObject::DetachChild(GameObject* child) { std::erase(children_, child); }

@@ -41,7 +41,9 @@ class GameObject {
   // Activity. An inactive object, or one under an inactive parent, gets no per-frame or fixed-step
   // calls, is not drawn, and its body takes no part in the physics.
   bool ActiveSelf() const { return active_; }
-  bool ActiveInHierarchy() const;
+  /// Kept up to date by `SetActive` and `SetParent` for the object and all its descendants, so
+  /// the many checks of every frame read one flag instead of walking the parents.
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   /// Whether `Scene::Destroy` was asked for (it still exists until the end of the frame).
@@ -102,10 +104,14 @@ class GameObject {
   friend class Scene;
   void Attach(std::unique_ptr<Component> component);
   void DetachChild(GameObject* child);
+  /// Recomputes the cached flag from the own flag and the parent's, and the descendants' with it
+  /// when it changed.
+  void RefreshActiveInHierarchy();
 
   Scene& scene_;
   std::uint64_t id_;
   bool active_ = true;
+  bool activeInHierarchy_ = true;  ///< active_ and every parent's active_
   bool destroyRequested_ = false;
   bool removing_ = false;  ///< being removed by the scene right now
   GameObject* parent_ = nullptr;

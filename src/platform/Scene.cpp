@@ -197,8 +197,6 @@ void Scene::KeepOnClear(GameObject& object) {
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
-bool Scene::IsLive(const GameObject& object) { return !object.IsDestroyed() && object.ActiveInHierarchy(); }
-
 GameObject* Scene::Find(std::string_view name) const {
   for (const auto& object : objects_) {
     if (IsLive(*object) && object->name == name) return object.get();

@@ -117,7 +117,7 @@ class Scene {
   void SetScreen(Screen screen) { screen_ = screen; }
 
   /// Whether the object takes part in lookups and calls: active and not waiting for destruction.
-  static bool IsLive(const GameObject& object);
+  static bool IsLive(const GameObject& object) { return !object.IsDestroyed() && object.ActiveInHierarchy(); }
 
  private:
   friend class GameObject;
