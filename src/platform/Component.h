@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <string_view>
 
 #include "platform/Math.h"
@@ -79,6 +80,29 @@ class Component {
   GameObject* owner_ = nullptr;
   bool awake_ = false;
   bool started_ = false;
+};
+
+/// A component type whose `FixedUpdate` (or `Update`) is `Component`'s own: `&T::FixedUpdate`
+/// names the class that declares the function found, which is `Component` only when no class in
+/// between overrides it. A type for which this cannot be told (the name overloaded, or made
+/// private) does not satisfy it, and so counts as overriding: a call too many costs a little time,
+/// a call too few would change the game.
+template <typename T>
+concept InheritsFixedUpdate = std::same_as<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <typename T>
+concept InheritsUpdate = std::same_as<decltype(&T::Update), void (Component::*)()>;
+
+/// Which per-step hooks a component does something in, told from its type when it is added: the
+/// scene calls `FixedUpdate` and `Update` only on those, so the many components with neither (every
+/// block, widget and sprite) cost nothing per step.
+struct StepHooks {
+  bool fixedUpdate = true;
+  bool update = true;
+
+  template <typename T>
+  static constexpr StepHooks Of() {
+    return {.fixedUpdate = !InheritsFixedUpdate<T>, .update = !InheritsUpdate<T>};
+  }
 };
 
 }  // namespace platform

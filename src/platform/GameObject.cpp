@@ -67,12 +67,12 @@ Vec3 GameObject::LossyScale() const {
   return {parentScale.x * localScale.x, parentScale.y * localScale.y, parentScale.z * localScale.z};
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, StepHooks hooks) {
   component->owner_ = this;
   Component& attached = *component;
   components_.push_back(std::move(component));
   attached.OnAttach();
-  scene_.Register(attached);
+  scene_.Register(attached, hooks);
 }
 
 }  // namespace platform

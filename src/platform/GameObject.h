@@ -67,7 +67,7 @@ class GameObject {
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
-    Attach(std::move(component));
+    Attach(std::move(component), StepHooks::Of<T>());
     return added;
   }
   template <typename T>
@@ -102,7 +102,7 @@ class GameObject {
 
  private:
   friend class Scene;
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, StepHooks hooks);
   void DetachChild(GameObject* child);
   /// Recomputes the cached flag from the own flag and the parent's, and the descendants' with it
   /// when it changed.

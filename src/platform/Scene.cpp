@@ -32,6 +32,8 @@ Scene::~Scene() {
     }
   }
   components_.clear();
+  fixedUpdaters_.clear();
+  updaters_.clear();
   objects_.clear();
 }
 
@@ -66,8 +68,10 @@ void Scene::EndLoad() {
   WakePending();
 }
 
-void Scene::Register(Component& component) {
+void Scene::Register(Component& component, StepHooks hooks) {
   components_.push_back(&component);
+  if (hooks.fixedUpdate) fixedUpdaters_.push_back(&component);
+  if (hooks.update) updaters_.push_back(&component);
   toWake_.push_back(&component);
   WakePending();
 }
@@ -160,6 +164,8 @@ void Scene::DestroyNow(const std::vector<GameObject*>& doomed) {
 
   auto isDoomed = [](const Component* component) { return component->owner_->removing_; };
   std::erase_if(components_, isDoomed);
+  std::erase_if(fixedUpdaters_, isDoomed);
+  std::erase_if(updaters_, isDoomed);
   std::erase_if(toWake_, isDoomed);
   std::erase_if(toStart_, isDoomed);
   std::erase_if(dueDestructions_, [](const DueDestruction& entry) { return entry.object->removing_; });
@@ -223,11 +229,13 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 // The loop
 
 template <typename Call>
-void Scene::ForEachLiveComponent(Call call) {
-  // Components added during the pass wait for the next one; none is removed before the frame ends.
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
+void Scene::ForEachLiveComponent(const std::vector<Component*>& components, Call call) {
+  // Components added during the pass wait for the next one; none is removed before the frame ends
+  // (one destroyed during the pass is skipped from then on: it is no longer live), and a `Clear`
+  // from inside a call, which removes at once, ends the pass rather than reading past the list.
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+    Component* component = components[i];
     if (!component->enabled || !component->started_ || !IsLive(*component->owner_)) continue;
     call(*component);
   }
@@ -248,7 +256,7 @@ void Scene::RunFrame(float realSeconds) {
   }
 
   StartPending();
-  ForEachLiveComponent([](Component& component) { component.Update(); });
+  ForEachLiveComponent(updaters_, [](Component& component) { component.Update(); });
   routines_.Advance();
   DestroyDue();
   time_.inFrame_ = false;
@@ -263,7 +271,7 @@ void Scene::RunFor(double seconds) {
 void Scene::FixedStep() {
   time_.inFixedStep_ = true;
   StartPending();
-  ForEachLiveComponent([](Component& component) { component.FixedUpdate(); });
+  ForEachLiveComponent(fixedUpdaters_, [](Component& component) { component.FixedUpdate(); });
 
   physics_->Step(Time::kFixedStep);
   ++time_.fixedSteps_;
@@ -305,11 +313,11 @@ bool Scene::TapWorld(Vec2 worldPoint) {
 }
 
 void Scene::Pause(bool paused) {
-  ForEachLiveComponent([paused](Component& component) { component.OnApplicationPause(paused); });
+  ForEachLiveComponent(components_, [paused](Component& component) { component.OnApplicationPause(paused); });
 }
 
 void Scene::Quit() {
-  ForEachLiveComponent([](Component& component) { component.OnApplicationQuit(); });
+  ForEachLiveComponent(components_, [](Component& component) { component.OnApplicationQuit(); });
 }
 
 }  // namespace platform
