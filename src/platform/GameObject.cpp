@@ -36,35 +36,54 @@ void GameObject::SetParent(GameObject* parent) {
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
   RefreshActiveInHierarchy();
+  MarkWorldDirty();
 }
 
 void GameObject::DetachChild(GameObject* child) { std::erase(children_, child); }
 
-Vec3 GameObject::Position() const {
-  if (parent_ == nullptr) return localPosition;
-  const Vec3 parentPosition = parent_->Position();
-  const Vec3 parentScale = parent_->LossyScale();
-  return {parentPosition.x + localPosition.x * parentScale.x, parentPosition.y + localPosition.y * parentScale.y,
-          parentPosition.z + localPosition.z * parentScale.z};
+void GameObject::SetLocalPosition(Vec3 position) {
+  localPosition_ = position;
+  MarkWorldDirty();
+}
+
+void GameObject::SetLocalScale(Vec3 scale) {
+  localScale_ = scale;
+  MarkWorldDirty();
 }
 
 void GameObject::SetPosition(Vec3 worldPosition) {
   if (parent_ == nullptr) {
-    localPosition = worldPosition;
+    SetLocalPosition(worldPosition);
+    return;
+  }
+  const Vec3 parentPosition = parent_->Position();
+  const Vec3 parentScale = parent_->LossyScale();
+  auto local = [](float world, float origin, float scale) { return scale != 0.0f ? (world - origin) / scale : 0.0f; };
+  SetLocalPosition({local(worldPosition.x, parentPosition.x, parentScale.x),
+                    local(worldPosition.y, parentPosition.y, parentScale.y),
+                    local(worldPosition.z, parentPosition.z, parentScale.z)});
+}
+
+void GameObject::MarkWorldDirty() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (GameObject* child : children_) child->MarkWorldDirty();
+}
+
+void GameObject::RefreshWorld() const {
+  // The same float operations, in the same order, as composing the chain from the top each time.
+  if (parent_ == nullptr) {
+    worldPosition_ = localPosition_;
+    worldScale_ = localScale_;
   } else {
     const Vec3 parentPosition = parent_->Position();
     const Vec3 parentScale = parent_->LossyScale();
-    auto local = [](float world, float origin, float scale) { return scale != 0.0f ? (world - origin) / scale : 0.0f; };
-    localPosition = {local(worldPosition.x, parentPosition.x, parentScale.x),
-                     local(worldPosition.y, parentPosition.y, parentScale.y),
-                     local(worldPosition.z, parentPosition.z, parentScale.z)};
+    worldPosition_ = {parentPosition.x + localPosition_.x * parentScale.x,
+                      parentPosition.y + localPosition_.y * parentScale.y,
+                      parentPosition.z + localPosition_.z * parentScale.z};
+    worldScale_ = {parentScale.x * localScale_.x, parentScale.y * localScale_.y, parentScale.z * localScale_.z};
   }
-}
-
-Vec3 GameObject::LossyScale() const {
-  if (parent_ == nullptr) return localScale;
-  const Vec3 parentScale = parent_->LossyScale();
-  return {parentScale.x * localScale.x, parentScale.y * localScale.y, parentScale.z * localScale.z};
+  worldDirty_ = false;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, StepHooks hooks) {

@@ -356,7 +356,7 @@ TEST_F(PhysicsTest, ADisabledBodyComponentTakesNoPart) {
 
 TEST_F(PhysicsTest, AStaticColliderFollowsItsObjectsPositionAndScale) {
   GameObject& parent = Place("parent", {0.0f, 0.0f});
-  parent.localScale = {2.0f, 2.0f, 1.0f};
+  parent.SetLocalScale({2.0f, 2.0f, 1.0f});
   GameObject& block = Wall("block", {0.0f, 0.0f}, {1.0f, 1.0f}, &parent);
   PhysicsWorld& physics = scene.physics();
   EXPECT_EQ(physics.ObjectAt({0.9f, 0.9f}), &block) << "a unit box under a parent of scale 2";
@@ -366,7 +366,7 @@ TEST_F(PhysicsTest, AStaticColliderFollowsItsObjectsPositionAndScale) {
   EXPECT_EQ(physics.ObjectAt({5.9f, 0.0f}), &block);
   EXPECT_EQ(physics.ObjectAt({0.0f, 0.0f}), nullptr);
 
-  block.localScale = {3.0f, 1.0f, 1.0f};
+  block.SetLocalScale({3.0f, 1.0f, 1.0f});
   Steps(1);
   EXPECT_EQ(physics.ObjectAt({7.8f, 0.0f}), &block) << "half width 1 x 2 x 3 / 2";
   EXPECT_EQ(physics.ObjectAt({5.0f, 1.2f}), nullptr);

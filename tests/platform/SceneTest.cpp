@@ -150,13 +150,13 @@ TEST_F(SceneTest, LookupsByTagAndComponentKeepCreationOrder) {
 
 TEST_F(SceneTest, WorldPositionComposesParentsPositionAndScale) {
   GameObject& parent = scene.CreateObject("parent");
-  parent.localPosition = {1.0f, 2.0f, 0.0f};
-  parent.localScale = {2.0f, 2.0f, 1.0f};
+  parent.SetLocalPosition({1.0f, 2.0f, 0.0f});
+  parent.SetLocalScale({2.0f, 2.0f, 1.0f});
   GameObject& child = scene.CreateObject("child", &parent);
-  child.localPosition = {1.0f, -1.0f, 0.0f};
+  child.SetLocalPosition({1.0f, -1.0f, 0.0f});
   EXPECT_EQ(child.Position(), (Vec3{3.0f, 0.0f, 0.0f}));
   child.SetPosition({5.0f, 6.0f, 0.0f});
-  EXPECT_EQ(child.localPosition, (Vec3{2.0f, 2.0f, 0.0f}));
+  EXPECT_EQ(child.LocalPosition(), (Vec3{2.0f, 2.0f, 0.0f}));
   EXPECT_EQ(child.LossyScale(), (Vec3{2.0f, 2.0f, 1.0f}));
 }
 
