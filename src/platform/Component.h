@@ -13,6 +13,23 @@ class Scene;
 class Time;
 struct Platform;
 
+class Component;
+
+/// A component's on/off switch. It reads and assigns like a bool; a change is passed on to the
+/// component, so that what depends on it (a physics body's part in the world) follows at once.
+class EnabledSwitch {
+ public:
+  explicit EnabledSwitch(Component& component) : component_(component) {}
+  EnabledSwitch(const EnabledSwitch&) = delete;
+  EnabledSwitch& operator=(const EnabledSwitch& other) { return *this = static_cast<bool>(other); }
+  EnabledSwitch& operator=(bool on);
+  operator bool() const { return on_; }
+
+ private:
+  Component& component_;
+  bool on_ = true;
+};
+
 /// What a component hears of a physics contact: the other object and the contact normal, which
 /// points from the other object toward this one. Delivered after the physics step, so a handler
 /// may set velocities, create objects and ask for destruction freely.
@@ -66,11 +83,15 @@ class Component {
   /// body's settings) can warn in its name.
   void Warn(std::string_view message) const;
 
-  bool enabled = true;
+  /// A disabled component gets no hooks called and, for a body, takes no part in the physics.
+  EnabledSwitch enabled{*this};
 
  private:
+  friend class EnabledSwitch;
   friend class GameObject;
   friend class Scene;
+  /// Runs after `enabled` changed.
+  virtual void OnEnabledChanged() {}
   /// For a base class whose work must not hang on its subclasses calling it back: `OnAttach` runs
   /// as soon as the component is added to its object, before any `Awake`, and `OnDetach` right
   /// after its `OnDestroy`. Such a base overrides both `final`, leaving the ordinary hooks to its

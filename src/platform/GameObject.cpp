@@ -23,6 +23,7 @@ void GameObject::RefreshActiveInHierarchy() {
   // Unchanged here means unchanged below: the descendants' flags depend on nothing else.
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
+  TellBody();
   for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 
@@ -67,6 +68,7 @@ void GameObject::SetPosition(Vec3 worldPosition) {
 void GameObject::MarkWorldDirty() {
   if (worldDirty_) return;
   worldDirty_ = true;
+  TellBody();
   for (GameObject* child : children_) child->MarkWorldDirty();
 }
 
@@ -84,6 +86,10 @@ void GameObject::RefreshWorld() const {
     worldScale_ = {parentScale.x * localScale_.x, parentScale.y * localScale_.y, parentScale.z * localScale_.z};
   }
   worldDirty_ = false;
+}
+
+void GameObject::TellBody() const {
+  if (body != nullptr) body->ObjectChanged();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, StepHooks hooks) {

@@ -56,7 +56,7 @@ class GameObject {
 
   // Local transform: position (world units) and scale relative to the parent. They are set only
   // through these, which keep the cached world transform of this object and its descendants
-  // honest.
+  // honest and tell a body that its object moved.
   const Vec3& LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 position);
   const Vec3& LocalScale() const { return localScale_; }
@@ -124,6 +124,9 @@ class GameObject {
   /// parents are all clean, so marking stops at an object already marked: all below it is too.
   void MarkWorldDirty();
   void RefreshWorld() const;
+  /// Tells this object's body (if any) that whether it takes part in the physics, or where it is,
+  /// may have changed; the physics world looks again at its next step.
+  void TellBody() const;
 
   Scene& scene_;
   std::uint64_t id_;

@@ -129,7 +129,10 @@ void Scene::Destroy(GameObject& object, float delaySeconds) {
 
   std::vector<GameObject*> marked;
   MarkForDestruction(object, marked);
-  for (GameObject* doomed : marked) doomed->destroyRequested_ = true;
+  for (GameObject* doomed : marked) {
+    doomed->destroyRequested_ = true;
+    doomed->TellBody();  // it leaves the physics at the next step, before it goes
+  }
   pendingDestruction_.insert(pendingDestruction_.end(), marked.begin(), marked.end());
 }
 
