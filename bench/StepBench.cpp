@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <sys/time.h>
 
 #include <chrono>
 
@@ -63,5 +64,18 @@ void BM_FixedStepAgainstBox2d(benchmark::State& state) {
   state.counters["bodies"] = raw.BodyCount();
 }
 BENCHMARK(BM_FixedStepAgainstBox2d)->Arg(1)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// What one of the packaged Box2D's profile clock reads costs on this machine: its b2Timer calls
+// gettimeofday, a vDSO call when the clock source is the TSC (a system call with other sources).
+// The program replaces that timer (src/platform/Box2dTimer.cpp); this is the cost it avoids, seven
+// times per island and about nine times more per step.
+void BM_Box2dClockRead(benchmark::State& state) {
+  timeval now{};
+  for (auto _ : state) {
+    gettimeofday(&now, nullptr);
+    benchmark::DoNotOptimize(now);
+  }
+}
+BENCHMARK(BM_Box2dClockRead);
 
 }  // namespace

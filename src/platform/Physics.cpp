@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/Box2dTimer.h"
 #include "platform/GameObject.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
@@ -113,6 +114,7 @@ class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter 
 
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), listener_(std::make_unique<Listener>(*this)) {
+  UseQuietBox2dTimer();
   std::fill(std::begin(collideMask_), std::end(collideMask_), ~std::uint32_t{0});
   world_->SetContactListener(listener_.get());
   world_->SetContactFilter(listener_.get());
