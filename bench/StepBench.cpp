@@ -7,6 +7,7 @@
 #include "app/GameScene.h"
 #include "app/SimulatedPlatform.h"
 #include "core/GameEvents.h"
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 
 namespace {
@@ -61,7 +62,10 @@ void BM_FixedStepAgainstBox2d(benchmark::State& state) {
   state.counters["game_us"] = gameSeconds / steps * 1e6;
   state.counters["box2d_us"] = rawSeconds / steps * 1e6;
   state.counters["ratio"] = rawSeconds > 0.0 ? gameSeconds / rawSeconds : 0.0;
+  // The game's world also holds the bodies of inactive objects, which Box2D skips in islands but
+  // still walks in its per-body passes; the copy holds only the live ones.
   state.counters["bodies"] = raw.BodyCount();
+  state.counters["game_bodies"] = static_cast<double>(game.scene.physics().BodyCount());
 }
 BENCHMARK(BM_FixedStepAgainstBox2d)->Arg(1)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
 

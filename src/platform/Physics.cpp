@@ -218,8 +218,8 @@ void PhysicsWorld::SyncBeforeStep(Body& owner) {
 }
 
 void PhysicsWorld::WriteBackAfterStep(Body& owner) {
-  const b2Body& body = *owner.body_;
-  if (body.GetType() != b2_dynamicBody || !body.IsEnabled()) return;
+  const b2Body& body = *owner.body_;  // dynamic: only `movers_` are written back
+  if (!body.IsEnabled()) return;
   GameObject& object = owner.Owner();
   const b2Vec2 position = body.GetPosition();
   object.SetPosition({position.x, position.y, object.Position().z});

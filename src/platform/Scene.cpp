@@ -285,9 +285,11 @@ void Scene::FixedStep() {
 }
 
 void Scene::DeliverContacts() {
-  // A copy: handlers may create bodies, and both sides hear of a contact even when the first
-  // side's handler destroyed itself (a small ball breaking on a block still damages it).
-  const std::vector<PhysicsWorld::ContactEvent> contacts = physics_->Contacts();
+  // No copy is needed: the list changes only inside a physics step, and a handler can create
+  // bodies or ask for destruction but never step. Both sides hear of a contact even when the
+  // first side's handler destroyed itself (a small ball breaking on a block still damages it),
+  // since destruction waits for the end of the frame.
+  const std::vector<PhysicsWorld::ContactEvent>& contacts = physics_->Contacts();
   auto deliver = [](GameObject& receiver, const Collision& collision) {
     const std::size_t count = receiver.components_.size();
     for (std::size_t i = 0; i < count; ++i) {
