@@ -111,7 +111,7 @@ Template BlockTemplate() {
             AddBlockEdge(sprite);
 
             GameObject& text = scene.CreateObject("text", &visual);
-            text.localPosition = {kCellCentre.x, kCellCentre.y, 0.0f};
+            text.SetLocalPosition({kCellCentre.x, kCellCentre.y, 0.0f});
             auto& label = text.AddComponent<platform::Sprite>();
             label.size = {0.92f, 0.92f};
             label.color = Color::White().WithAlpha(0.0f);

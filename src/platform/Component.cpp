@@ -6,6 +6,13 @@
 
 namespace platform {
 
+EnabledSwitch& EnabledSwitch::operator=(bool on) {
+  if (on == on_) return *this;
+  on_ = on;
+  component_.OnEnabledChanged();
+  return *this;
+}
+
 Scene& Component::GetScene() const { return owner_->GetScene(); }
 
 const Time& Component::GetTime() const { return GetScene().time(); }

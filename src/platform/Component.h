@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <string_view>
 
 #include "platform/Math.h"
@@ -11,6 +12,23 @@ class GameObject;
 class Scene;
 class Time;
 struct Platform;
+
+class Component;
+
+/// A component's on/off switch. It reads and assigns like a bool; a change is passed on to the
+/// component, so that what depends on it (a physics body's part in the world) follows at once.
+class EnabledSwitch {
+ public:
+  explicit EnabledSwitch(Component& component) : component_(component) {}
+  EnabledSwitch(const EnabledSwitch&) = delete;
+  EnabledSwitch& operator=(const EnabledSwitch& other) { return *this = static_cast<bool>(other); }
+  EnabledSwitch& operator=(bool on);
+  operator bool() const { return on_; }
+
+ private:
+  Component& component_;
+  bool on_ = true;
+};
 
 /// What a component hears of a physics contact: the other object and the contact normal, which
 /// points from the other object toward this one. Delivered after the physics step, so a handler
@@ -65,11 +83,15 @@ class Component {
   /// body's settings) can warn in its name.
   void Warn(std::string_view message) const;
 
-  bool enabled = true;
+  /// A disabled component gets no hooks called and, for a body, takes no part in the physics.
+  EnabledSwitch enabled{*this};
 
  private:
+  friend class EnabledSwitch;
   friend class GameObject;
   friend class Scene;
+  /// Runs after `enabled` changed.
+  virtual void OnEnabledChanged() {}
   /// For a base class whose work must not hang on its subclasses calling it back: `OnAttach` runs
   /// as soon as the component is added to its object, before any `Awake`, and `OnDetach` right
   /// after its `OnDestroy`. Such a base overrides both `final`, leaving the ordinary hooks to its
@@ -79,6 +101,29 @@ class Component {
   GameObject* owner_ = nullptr;
   bool awake_ = false;
   bool started_ = false;
+};
+
+/// A component type whose `FixedUpdate` (or `Update`) is `Component`'s own: `&T::FixedUpdate`
+/// names the class that declares the function found, which is `Component` only when no class in
+/// between overrides it. A type for which this cannot be told (the name overloaded, or made
+/// private) does not satisfy it, and so counts as overriding: a call too many costs a little time,
+/// a call too few would change the game.
+template <typename T>
+concept InheritsFixedUpdate = std::same_as<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <typename T>
+concept InheritsUpdate = std::same_as<decltype(&T::Update), void (Component::*)()>;
+
+/// Which per-step hooks a component does something in, told from its type when it is added: the
+/// scene calls `FixedUpdate` and `Update` only on those, so the many components with neither (every
+/// block, widget and sprite) cost nothing per step.
+struct StepHooks {
+  bool fixedUpdate = true;
+  bool update = true;
+
+  template <typename T>
+  static constexpr StepHooks Of() {
+    return {.fixedUpdate = !InheritsFixedUpdate<T>, .update = !InheritsUpdate<T>};
+  }
 };
 
 }  // namespace platform

@@ -12,14 +12,20 @@ GameObject::GameObject(Scene& scene, std::uint64_t id, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* object = this; object != nullptr; object = object->parent_) {
-    if (!object->active_) return false;
-  }
-  return true;
+void GameObject::SetActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  RefreshActiveInHierarchy();
 }
 
-void GameObject::SetActive(bool active) { active_ = active; }
+void GameObject::RefreshActiveInHierarchy() {
+  const bool active = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  // Unchanged here means unchanged below: the descendants' flags depend on nothing else.
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  TellBody();
+  for (GameObject* child : children_) child->RefreshActiveInHierarchy();
+}
 
 void GameObject::SetParent(GameObject* parent) {
   if (parent == parent_) return;
@@ -30,43 +36,68 @@ void GameObject::SetParent(GameObject* parent) {
   if (parent_ != nullptr) parent_->DetachChild(this);
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  RefreshActiveInHierarchy();
+  MarkWorldDirty();
 }
 
 void GameObject::DetachChild(GameObject* child) { std::erase(children_, child); }
 
-Vec3 GameObject::Position() const {
-  if (parent_ == nullptr) return localPosition;
-  const Vec3 parentPosition = parent_->Position();
-  const Vec3 parentScale = parent_->LossyScale();
-  return {parentPosition.x + localPosition.x * parentScale.x, parentPosition.y + localPosition.y * parentScale.y,
-          parentPosition.z + localPosition.z * parentScale.z};
+void GameObject::SetLocalPosition(Vec3 position) {
+  localPosition_ = position;
+  MarkWorldDirty();
+}
+
+void GameObject::SetLocalScale(Vec3 scale) {
+  localScale_ = scale;
+  MarkWorldDirty();
 }
 
 void GameObject::SetPosition(Vec3 worldPosition) {
   if (parent_ == nullptr) {
-    localPosition = worldPosition;
+    SetLocalPosition(worldPosition);
+    return;
+  }
+  const Vec3 parentPosition = parent_->Position();
+  const Vec3 parentScale = parent_->LossyScale();
+  auto local = [](float world, float origin, float scale) { return scale != 0.0f ? (world - origin) / scale : 0.0f; };
+  SetLocalPosition({local(worldPosition.x, parentPosition.x, parentScale.x),
+                    local(worldPosition.y, parentPosition.y, parentScale.y),
+                    local(worldPosition.z, parentPosition.z, parentScale.z)});
+}
+
+void GameObject::MarkWorldDirty() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  TellBody();
+  for (GameObject* child : children_) child->MarkWorldDirty();
+}
+
+void GameObject::RefreshWorld() const {
+  // The same float operations, in the same order, as composing the chain from the top each time.
+  if (parent_ == nullptr) {
+    worldPosition_ = localPosition_;
+    worldScale_ = localScale_;
   } else {
     const Vec3 parentPosition = parent_->Position();
     const Vec3 parentScale = parent_->LossyScale();
-    auto local = [](float world, float origin, float scale) { return scale != 0.0f ? (world - origin) / scale : 0.0f; };
-    localPosition = {local(worldPosition.x, parentPosition.x, parentScale.x),
-                     local(worldPosition.y, parentPosition.y, parentScale.y),
-                     local(worldPosition.z, parentPosition.z, parentScale.z)};
+    worldPosition_ = {parentPosition.x + localPosition_.x * parentScale.x,
+                      parentPosition.y + localPosition_.y * parentScale.y,
+                      parentPosition.z + localPosition_.z * parentScale.z};
+    worldScale_ = {parentScale.x * localScale_.x, parentScale.y * localScale_.y, parentScale.z * localScale_.z};
   }
+  worldDirty_ = false;
 }
 
-Vec3 GameObject::LossyScale() const {
-  if (parent_ == nullptr) return localScale;
-  const Vec3 parentScale = parent_->LossyScale();
-  return {parentScale.x * localScale.x, parentScale.y * localScale.y, parentScale.z * localScale.z};
+void GameObject::TellBody() const {
+  if (body != nullptr) body->ObjectChanged();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, StepHooks hooks) {
   component->owner_ = this;
   Component& attached = *component;
   components_.push_back(std::move(component));
   attached.OnAttach();
-  scene_.Register(attached);
+  scene_.Register(attached, hooks);
 }
 
 }  // namespace platform

@@ -28,10 +28,8 @@ class GameObject {
 
   std::string name;
   std::string tag;
-  /// Position relative to the parent (world units), rotation in degrees about z, scale.
-  Vec3 localPosition;
+  /// Rotation in degrees about z, relative to the parent; only drawn, so it is a plain field.
   float localRotation = 0.0f;
-  Vec3 localScale{1.0f, 1.0f, 1.0f};
   /// The widget rectangle; meaningful only for objects under a canvas.
   RectTransform rect;
 
@@ -41,7 +39,9 @@ class GameObject {
   // Activity. An inactive object, or one under an inactive parent, gets no per-frame or fixed-step
   // calls, is not drawn, and its body takes no part in the physics.
   bool ActiveSelf() const { return active_; }
-  bool ActiveInHierarchy() const;
+  /// Kept up to date by `SetActive` and `SetParent` for the object and all its descendants, so
+  /// the many checks of every frame read one flag instead of walking the parents.
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   /// Whether `Scene::Destroy` was asked for (it still exists until the end of the frame).
@@ -54,18 +54,33 @@ class GameObject {
   /// A parent that is this object or one of its descendants is refused.
   void SetParent(GameObject* parent);
 
+  // Local transform: position (world units) and scale relative to the parent. They are set only
+  // through these, which keep the cached world transform of this object and its descendants
+  // honest and tell a body that its object moved.
+  const Vec3& LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 position);
+  const Vec3& LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 scale);
+
   // World transform: the parents' positions added up, scaled by the parents' scales (rotation is
-  // only drawn, not composed: the game never rotates a parent).
-  Vec3 Position() const;
+  // only drawn, not composed: the game never rotates a parent). Computed once per change, for the
+  // whole chain of parents at once, and cached until this object or a parent moves again.
+  Vec3 Position() const {
+    if (worldDirty_) RefreshWorld();
+    return worldPosition_;
+  }
   void SetPosition(Vec3 worldPosition);
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const {
+    if (worldDirty_) RefreshWorld();
+    return worldScale_;
+  }
 
   // Components.
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
-    Attach(std::move(component));
+    Attach(std::move(component), StepHooks::Of<T>());
     return added;
   }
   template <typename T>
@@ -100,12 +115,29 @@ class GameObject {
 
  private:
   friend class Scene;
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, StepHooks hooks);
   void DetachChild(GameObject* child);
+  /// Recomputes the cached flag from the own flag and the parent's, and the descendants' with it
+  /// when it changed.
+  void RefreshActiveInHierarchy();
+  /// Marks the world transform of this object and its descendants out of date. A clean object's
+  /// parents are all clean, so marking stops at an object already marked: all below it is too.
+  void MarkWorldDirty();
+  void RefreshWorld() const;
+  /// Tells this object's body (if any) that whether it takes part in the physics, or where it is,
+  /// may have changed; the physics world looks again at its next step.
+  void TellBody() const;
 
   Scene& scene_;
   std::uint64_t id_;
   bool active_ = true;
+  bool activeInHierarchy_ = true;  ///< active_ and every parent's active_
+  Vec3 localPosition_;
+  Vec3 localScale_{1.0f, 1.0f, 1.0f};
+  // The world transform as last computed; out of date while worldDirty_.
+  mutable Vec3 worldPosition_;
+  mutable Vec3 worldScale_{1.0f, 1.0f, 1.0f};
+  mutable bool worldDirty_ = true;
   bool destroyRequested_ = false;
   bool removing_ = false;  ///< being removed by the scene right now
   GameObject* parent_ = nullptr;

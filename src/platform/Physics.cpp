@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/Box2dTimer.h"
 #include "platform/GameObject.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
@@ -113,6 +114,7 @@ class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter 
 
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), listener_(std::make_unique<Listener>(*this)) {
+  UseQuietBox2dTimer();
   std::fill(std::begin(collideMask_), std::end(collideMask_), ~std::uint32_t{0});
   world_->SetContactListener(listener_.get());
   world_->SetContactFilter(listener_.get());
@@ -158,21 +160,50 @@ void PhysicsWorld::Step(float seconds) {
   contacts_.clear();
   if (!(seconds > 0.0f)) return;
 
-  for (Body* body : bodies_) SyncBeforeStep(*body);
+  SyncChangedBodies();
 
   world_->Step(seconds, kVelocityIterations, kPositionIterations);
 
-  for (Body* body : bodies_) WriteBackAfterStep(*body);
+  for (Body* body : movers_) WriteBackAfterStep(*body);
+}
+
+void PhysicsWorld::QueueSync(Body& owner) {
+  if (owner.moves_ || owner.syncQueued_) return;
+  owner.syncQueued_ = true;
+  toSync_.push_back(&owner);
+}
+
+void PhysicsWorld::SyncChangedBodies() {
+  // Box2D numbers its broad-phase proxies, and so orders new pairs and contacts, by the order in
+  // which bodies are switched, moved and rebuilt: the bodies are synced in creation order, the
+  // moving ones merged with the changed static ones, exactly as a pass over every body would.
+  std::sort(toSync_.begin(), toSync_.end(),
+            [](const Body* a, const Body* b) { return a->creationOrder_ < b->creationOrder_; });
+  std::size_t changed = 0;
+  for (Body* mover : movers_) {
+    for (; changed < toSync_.size() && toSync_[changed]->creationOrder_ < mover->creationOrder_; ++changed) {
+      SyncBeforeStep(*toSync_[changed]);
+    }
+    SyncBeforeStep(*mover);
+  }
+  for (; changed < toSync_.size(); ++changed) SyncBeforeStep(*toSync_[changed]);
+
+  for (Body* body : toSync_) body->syncQueued_ = false;
+  toSync_.clear();
 }
 
 void PhysicsWorld::SyncBeforeStep(Body& owner) {
   b2Body& body = *owner.body_;
+  // Read first, even for a body about to be switched off: every look leaves the object's cached
+  // world transform up to date, so that its next move is sure to tell the body again.
+  const Vec2 scale = ScaleOf(owner.Owner());
+  const Vec2 position = owner.Owner().Position().XY();
+
   const bool live = IsLive(owner);
   if (body.IsEnabled() != live) body.SetEnabled(live);
   if (!live) return;
 
   // A rescaled object gets a new collider; Box2D shapes cannot be resized in place.
-  const Vec2 scale = ScaleOf(owner.Owner());
   if (scale != owner.syncedScale_ && IsFinite(scale)) {
     body.DestroyFixture(body.GetFixtureList());
     AttachCollider(owner, body, scale);
@@ -180,7 +211,6 @@ void PhysicsWorld::SyncBeforeStep(Body& owner) {
   }
 
   // An object moved by game code (a ball placed by hand) takes its body along.
-  const Vec2 position = owner.Owner().Position().XY();
   if (position != owner.syncedPosition_ && IsFinite(position)) {
     body.SetTransform({position.x, position.y}, 0.0f);
     owner.syncedPosition_ = position;
@@ -188,8 +218,8 @@ void PhysicsWorld::SyncBeforeStep(Body& owner) {
 }
 
 void PhysicsWorld::WriteBackAfterStep(Body& owner) {
-  const b2Body& body = *owner.body_;
-  if (body.GetType() != b2_dynamicBody || !body.IsEnabled()) return;
+  const b2Body& body = *owner.body_;  // dynamic: only `movers_` are written back
+  if (!body.IsEnabled()) return;
   GameObject& object = owner.Owner();
   const b2Vec2 position = body.GetPosition();
   object.SetPosition({position.x, position.y, object.Position().z});
@@ -254,13 +284,18 @@ b2Body* PhysicsWorld::CreateBody(Body& owner) {
   owner.creationOrder_ = nextCreationOrder_++;
   owner.syncedPosition_ = position;
   owner.syncedScale_ = scale;
+  owner.moves_ = definition.type == b2_dynamicBody;
   bodies_.push_back(&owner);
+  if (owner.moves_) movers_.push_back(&owner);
   return body;
 }
 
 void PhysicsWorld::DestroyBody(Body& owner) {
   world_->DestroyBody(owner.body_);
   std::erase(bodies_, &owner);
+  if (owner.moves_) std::erase(movers_, &owner);
+  if (owner.syncQueued_) std::erase(toSync_, &owner);
+  owner.syncQueued_ = false;
   owner.body_ = nullptr;
   owner.world_ = nullptr;
 }
@@ -296,6 +331,10 @@ void Body::Awake() {
 }
 
 void Body::OnDestroy() { Release(); }
+
+void Body::ObjectChanged() {
+  if (body_ != nullptr && world_ != nullptr) world_->QueueSync(*this);
+}
 
 void Body::Release() {
   if (body_ != nullptr && world_ != nullptr) world_->DestroyBody(*this);

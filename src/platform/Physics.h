@@ -70,13 +70,21 @@ class Body : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class GameObject;
   void Release();
+  /// The object moved, was rescaled, switched on or off or asked to be destroyed, or this
+  /// component was switched: a static body is looked at again at the next step (a moving one is
+  /// looked at every step anyway).
+  void ObjectChanged();
+  void OnEnabledChanged() override { ObjectChanged(); }
 
   b2Body* body_ = nullptr;
   PhysicsWorld* world_ = nullptr;  ///< the world holding `body_`; cleared if the world goes first
   std::uint64_t creationOrder_ = 0;
-  Vec2 syncedPosition_;  ///< the object's world position when body and object last agreed
-  Vec2 syncedScale_;     ///< the object's lossy scale the collider was built for
+  bool moves_ = false;       ///< a dynamic Box2D body, synced and read back every step
+  bool syncQueued_ = false;  ///< a static body waiting in the world's list for the next step
+  Vec2 syncedPosition_;      ///< the object's world position when body and object last agreed
+  Vec2 syncedScale_;         ///< the object's lossy scale the collider was built for
 };
 
 /// The physics world of one scene, on Box2D. Contacts that begin during a step are collected and
@@ -97,7 +105,9 @@ class PhysicsWorld {
 
   /// One step: first bodies of objects that are not live are switched off (and switched back on
   /// once live again), bodies whose object was moved or rescaled follow it, then Box2D steps,
-  /// then dynamic bodies' positions are written back to their objects.
+  /// then dynamic bodies' positions are written back to their objects. Only the dynamic bodies and
+  /// the static ones told of a change since the last step are looked at: a level's blocks cost
+  /// nothing while they stand still.
   void Step(float seconds);
 
   struct ContactEvent {
@@ -119,6 +129,8 @@ class PhysicsWorld {
   /// Not inside a step (Box2D's world is locked then).
   b2Body* CreateBody(Body& owner);
   void DestroyBody(Body& owner);
+  void QueueSync(Body& owner);
+  void SyncChangedBodies();
   void SyncBeforeStep(Body& owner);
   void WriteBackAfterStep(Body& owner);
   class Listener;
@@ -127,6 +139,8 @@ class PhysicsWorld {
   std::unique_ptr<Listener> listener_;
   std::vector<ContactEvent> contacts_;
   std::vector<Body*> bodies_;  ///< in creation order
+  std::vector<Body*> movers_;  ///< the dynamic ones among `bodies_`, in creation order
+  std::vector<Body*> toSync_;  ///< static bodies told of a change since the last step, in any order
   std::uint64_t nextCreationOrder_ = 1;
   std::uint32_t collideMask_[kLayerCount];  ///< bit b of entry a: layers a and b collide
 };

@@ -32,6 +32,8 @@ Scene::~Scene() {
     }
   }
   components_.clear();
+  fixedUpdaters_.clear();
+  updaters_.clear();
   objects_.clear();
 }
 
@@ -66,8 +68,10 @@ void Scene::EndLoad() {
   WakePending();
 }
 
-void Scene::Register(Component& component) {
+void Scene::Register(Component& component, StepHooks hooks) {
   components_.push_back(&component);
+  if (hooks.fixedUpdate) fixedUpdaters_.push_back(&component);
+  if (hooks.update) updaters_.push_back(&component);
   toWake_.push_back(&component);
   WakePending();
 }
@@ -125,7 +129,10 @@ void Scene::Destroy(GameObject& object, float delaySeconds) {
 
   std::vector<GameObject*> marked;
   MarkForDestruction(object, marked);
-  for (GameObject* doomed : marked) doomed->destroyRequested_ = true;
+  for (GameObject* doomed : marked) {
+    doomed->destroyRequested_ = true;
+    doomed->TellBody();  // it leaves the physics at the next step, before it goes
+  }
   pendingDestruction_.insert(pendingDestruction_.end(), marked.begin(), marked.end());
 }
 
@@ -160,6 +167,8 @@ void Scene::DestroyNow(const std::vector<GameObject*>& doomed) {
 
   auto isDoomed = [](const Component* component) { return component->owner_->removing_; };
   std::erase_if(components_, isDoomed);
+  std::erase_if(fixedUpdaters_, isDoomed);
+  std::erase_if(updaters_, isDoomed);
   std::erase_if(toWake_, isDoomed);
   std::erase_if(toStart_, isDoomed);
   std::erase_if(dueDestructions_, [](const DueDestruction& entry) { return entry.object->removing_; });
@@ -197,8 +206,6 @@ void Scene::KeepOnClear(GameObject& object) {
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
-bool Scene::IsLive(const GameObject& object) { return !object.IsDestroyed() && object.ActiveInHierarchy(); }
-
 GameObject* Scene::Find(std::string_view name) const {
   for (const auto& object : objects_) {
     if (IsLive(*object) && object->name == name) return object.get();
@@ -225,11 +232,13 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 // The loop
 
 template <typename Call>
-void Scene::ForEachLiveComponent(Call call) {
-  // Components added during the pass wait for the next one; none is removed before the frame ends.
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
+void Scene::ForEachLiveComponent(const std::vector<Component*>& components, Call call) {
+  // Components added during the pass wait for the next one; none is removed before the frame ends
+  // (one destroyed during the pass is skipped from then on: it is no longer live), and a `Clear`
+  // from inside a call, which removes at once, ends the pass rather than reading past the list.
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+    Component* component = components[i];
     if (!component->enabled || !component->started_ || !IsLive(*component->owner_)) continue;
     call(*component);
   }
@@ -250,7 +259,7 @@ void Scene::RunFrame(float realSeconds) {
   }
 
   StartPending();
-  ForEachLiveComponent([](Component& component) { component.Update(); });
+  ForEachLiveComponent(updaters_, [](Component& component) { component.Update(); });
   routines_.Advance();
   DestroyDue();
   time_.inFrame_ = false;
@@ -265,7 +274,7 @@ void Scene::RunFor(double seconds) {
 void Scene::FixedStep() {
   time_.inFixedStep_ = true;
   StartPending();
-  ForEachLiveComponent([](Component& component) { component.FixedUpdate(); });
+  ForEachLiveComponent(fixedUpdaters_, [](Component& component) { component.FixedUpdate(); });
 
   physics_->Step(Time::kFixedStep);
   ++time_.fixedSteps_;
@@ -276,9 +285,11 @@ void Scene::FixedStep() {
 }
 
 void Scene::DeliverContacts() {
-  // A copy: handlers may create bodies, and both sides hear of a contact even when the first
-  // side's handler destroyed itself (a small ball breaking on a block still damages it).
-  const std::vector<PhysicsWorld::ContactEvent> contacts = physics_->Contacts();
+  // No copy is needed: the list changes only inside a physics step, and a handler can create
+  // bodies or ask for destruction but never step. Both sides hear of a contact even when the
+  // first side's handler destroyed itself (a small ball breaking on a block still damages it),
+  // since destruction waits for the end of the frame.
+  const std::vector<PhysicsWorld::ContactEvent>& contacts = physics_->Contacts();
   auto deliver = [](GameObject& receiver, const Collision& collision) {
     const std::size_t count = receiver.components_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -307,11 +318,11 @@ bool Scene::TapWorld(Vec2 worldPoint) {
 }
 
 void Scene::Pause(bool paused) {
-  ForEachLiveComponent([paused](Component& component) { component.OnApplicationPause(paused); });
+  ForEachLiveComponent(components_, [paused](Component& component) { component.OnApplicationPause(paused); });
 }
 
 void Scene::Quit() {
-  ForEachLiveComponent([](Component& component) { component.OnApplicationQuit(); });
+  ForEachLiveComponent(components_, [](Component& component) { component.OnApplicationQuit(); });
 }
 
 }  // namespace platform

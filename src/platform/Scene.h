@@ -117,11 +117,11 @@ class Scene {
   void SetScreen(Screen screen) { screen_ = screen; }
 
   /// Whether the object takes part in lookups and calls: active and not waiting for destruction.
-  static bool IsLive(const GameObject& object);
+  static bool IsLive(const GameObject& object) { return !object.IsDestroyed() && object.ActiveInHierarchy(); }
 
  private:
   friend class GameObject;
-  void Register(Component& component);
+  void Register(Component& component, StepHooks hooks);
   void WakePending();
   void StartPending();
   void FixedStep();
@@ -129,7 +129,7 @@ class Scene {
   void DestroyDue();
   void DestroyNow(const std::vector<GameObject*>& doomed);
   template <typename Call>
-  void ForEachLiveComponent(Call call);
+  static void ForEachLiveComponent(const std::vector<Component*>& components, Call call);
 
   Platform& platform_;
   Screen screen_;
@@ -138,6 +138,10 @@ class Scene {
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  ///< every live component, in creation order
+  // The components whose type has its own FixedUpdate / Update, in creation order: a subsequence
+  // of `components_`, so the calls come in the same order as if every component were asked.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
   std::vector<Component*> toWake_;
   std::vector<Component*> toStart_;
   struct DueDestruction {

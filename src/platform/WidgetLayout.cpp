@@ -88,7 +88,7 @@ WidgetFrame ChildWidgetFrame(const WidgetFrame& parent, const GameObject& child)
       placed.y = ListRowTop(*owner, *list, parent.layout, child);
     }
   }
-  return ScaledAboutCentre(parent, placed, child.localScale.XY());
+  return ScaledAboutCentre(parent, placed, child.LocalScale().XY());
 }
 
 WidgetFrame WidgetFrameOf(const GameObject& widget, const GameObject* root, Rect rootBounds) {

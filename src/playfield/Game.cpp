@@ -101,7 +101,7 @@ void Game::AddWalls() {
     platform::GameObject& object = GetScene().Instantiate(wallPrefab, wall.at, &Owner());
     object.rect.sizeDelta = wall.size;
     // The template's collider is a unit box: the wall's size is its scale.
-    object.localScale = {wall.size.x, wall.size.y, 1.0f};
+    object.SetLocalScale({wall.size.x, wall.size.y, 1.0f});
   }
 }
 

@@ -106,7 +106,7 @@ platform::Vec3 Grid::CellPosition(int x, int y) const {
 platform::GameObject& Grid::PlaceAtCell(const platform::Template& recipe, int x, int y) {
   platform::GameObject& object = GetScene().Instantiate(recipe, CellPosition(x, y), &Owner());
   object.localRotation = 0.0f;
-  object.localScale = {blockUnit, blockUnit, blockUnit};
+  object.SetLocalScale({blockUnit, blockUnit, blockUnit});
   return object;
 }
 

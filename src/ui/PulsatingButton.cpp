@@ -2,7 +2,7 @@
 
 #include "platform/GameObject.h"
 
-void PulsatingButton::Awake() { _startScale = Owner().localScale; }
+void PulsatingButton::Awake() { _startScale = Owner().LocalScale(); }
 
 void PulsatingButton::StartShaking() {
   isShaking = true;
@@ -16,12 +16,12 @@ void PulsatingButton::StopShaking() { isShaking = false; }
 
 platform::Routine PulsatingButton::Pulse() {
   while (isShaking) {
-    platform::Vec3& scale = Owner().localScale;
-    scale = scale + platform::Vec3{scaleRate, scaleRate, scaleRate};
+    const platform::Vec3 scale = Owner().LocalScale() + platform::Vec3{scaleRate, scaleRate, scaleRate};
+    Owner().SetLocalScale(scale);
 
     // Only x decides the turn, so all three components move together.
     if (scale.x >= 1.01f * _startScale.x || scale.x <= _startScale.x) scaleRate = -scaleRate;
     co_await platform::NextFrame{};
   }
-  Owner().localScale = _startScale;
+  Owner().SetLocalScale(_startScale);
 }

@@ -44,14 +44,14 @@ TEST_F(PerksSceneTest, APlayerReachesThePerkLevelAndClaimsAPerkThroughTheModal) 
   PlayToLevel(10);
   EXPECT_TRUE(Pulse().isShaking);
   Frames(3);
-  EXPECT_NE(Object("perks_button").localScale.x, 1.0f) << "the waiting perk shows";
+  EXPECT_NE(Object("perks_button").LocalScale().x, 1.0f) << "the waiting perk shows";
 
   ASSERT_TRUE(Press("perks_button"));
   EXPECT_TRUE(Shown("perks"));
   EXPECT_TRUE(Shown("dismiss_overlay"));
   EXPECT_FALSE(Pulse().isShaking) << "opening the perks stops the pulse";
   Frames(1);
-  EXPECT_EQ(Object("perks_button").localScale.x, 1.0f);
+  EXPECT_EQ(Object("perks_button").LocalScale().x, 1.0f);
   EXPECT_EQ(TextOf("next_perk"), "Please select a perk to unlock");
 
   const Perk offered = PerksManager::current->currentPerks[1];

@@ -340,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, DeactivationTest,
                          ::testing::Values(DeactivationCase{"Itself", false}, DeactivationCase{"ItsParent", true}),
                          CaseName{});
 
-TEST_F(PhysicsTest, ADisabledBodyComponentTakesNoPart) {
+TEST_F(PhysicsTest, ADisabledBodyComponentTakesNoPartUntilEnabledAgain) {
   GameObject& ball = Ball("ball", {0.0f, 0.0f}, {5.0f, 0.0f});
   GameObject& wall = Wall("wall", {2.0f, 0.0f}, {1.0f, 4.0f});
   wall.body->enabled = false;
@@ -349,6 +349,12 @@ TEST_F(PhysicsTest, ADisabledBodyComponentTakesNoPart) {
 
   EXPECT_TRUE(Hits(ball).empty());
   EXPECT_EQ(scene.physics().ObjectAt({2.0f, 0.0f}), nullptr);
+
+  wall.body->enabled = true;
+  ball.body->Teleport({0.0f, 0.0f});
+  Steps(30);
+  ASSERT_EQ(Hits(ball).size(), 1u);
+  EXPECT_EQ(Hits(ball)[0].other, &wall);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -356,7 +362,7 @@ TEST_F(PhysicsTest, ADisabledBodyComponentTakesNoPart) {
 
 TEST_F(PhysicsTest, AStaticColliderFollowsItsObjectsPositionAndScale) {
   GameObject& parent = Place("parent", {0.0f, 0.0f});
-  parent.localScale = {2.0f, 2.0f, 1.0f};
+  parent.SetLocalScale({2.0f, 2.0f, 1.0f});
   GameObject& block = Wall("block", {0.0f, 0.0f}, {1.0f, 1.0f}, &parent);
   PhysicsWorld& physics = scene.physics();
   EXPECT_EQ(physics.ObjectAt({0.9f, 0.9f}), &block) << "a unit box under a parent of scale 2";
@@ -366,10 +372,83 @@ TEST_F(PhysicsTest, AStaticColliderFollowsItsObjectsPositionAndScale) {
   EXPECT_EQ(physics.ObjectAt({5.9f, 0.0f}), &block);
   EXPECT_EQ(physics.ObjectAt({0.0f, 0.0f}), nullptr);
 
-  block.localScale = {3.0f, 1.0f, 1.0f};
+  block.SetLocalScale({3.0f, 1.0f, 1.0f});
   Steps(1);
   EXPECT_EQ(physics.ObjectAt({7.8f, 0.0f}), &block) << "half width 1 x 2 x 3 / 2";
   EXPECT_EQ(physics.ObjectAt({5.0f, 1.2f}), nullptr);
+}
+
+// Static bodies are looked at only when told their object changed: a change anywhere above them,
+// or one made while they were out of the physics, must still reach them.
+struct FollowCase {
+  const char* name;
+  void (*change)(GameObject& top, GameObject& middle, GameObject& other);
+  Vec2 inside;   ///< a point of the block's box after the change
+  Vec2 outside;  ///< a point of it before, no longer covered
+};
+
+class StaticFollowTest : public PhysicsTest, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(StaticFollowTest, AStaticColliderFollowsAChangeAboveIt) {
+  GameObject& top = Place("top", {0.0f, 0.0f});
+  GameObject& middle = Place("middle", {0.0f, 0.0f}, &top);
+  GameObject& other = Place("other", {10.0f, 0.0f});
+  GameObject& block = Wall("block", {0.0f, 0.0f}, {1.0f, 1.0f}, &middle);
+  Steps(1);
+  ASSERT_EQ(scene.physics().ObjectAt(GetParam().outside), &block);
+
+  GetParam().change(top, middle, other);
+  Steps(1);
+  EXPECT_EQ(scene.physics().ObjectAt(GetParam().inside), &block);
+  EXPECT_EQ(scene.physics().ObjectAt(GetParam().outside), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StaticFollowTest,
+                         ::testing::Values(FollowCase{"TopMoved",
+                                                      [](GameObject& top, GameObject&, GameObject&) {
+                                                        top.SetLocalPosition({4.0f, 0.0f, 0.0f});
+                                                      },
+                                                      {4.0f, 0.0f},
+                                                      {-0.4f, 0.0f}},
+                                           FollowCase{"MiddleRescaled",
+                                                      [](GameObject&, GameObject& middle, GameObject&) {
+                                                        middle.SetLocalScale({4.0f, 0.5f, 1.0f});
+                                                      },
+                                                      {1.8f, 0.0f},
+                                                      {0.0f, 0.45f}},
+                                           FollowCase{"MiddleMovedUnderAnotherObject",
+                                                      [](GameObject&, GameObject& middle, GameObject& other) {
+                                                        middle.SetParent(&other);
+                                                      },
+                                                      {10.0f, 0.0f},
+                                                      {0.0f, 0.0f}},
+                                           FollowCase{"TopMovedWhileSwitchedOff",
+                                                      [](GameObject& top, GameObject&, GameObject&) {
+                                                        top.SetActive(false);
+                                                        top.SetLocalPosition({4.0f, 0.0f, 0.0f});
+                                                        top.GetScene().RunFrame(Time::kFixedStep);
+                                                        top.SetActive(true);
+                                                      },
+                                                      {4.0f, 0.0f},
+                                                      {0.0f, 0.0f}}),
+                         CaseName{});
+
+// The path where a body was looked at while out of the physics: later moves must still reach it.
+TEST_F(PhysicsTest, AStaticColliderKeepsFollowingAfterItsObjectWasOutOfThePhysics) {
+  GameObject& top = Place("top", {0.0f, 0.0f});
+  GameObject& block = Wall("block", {0.0f, 0.0f}, {1.0f, 1.0f}, &top);
+  block.body->enabled = false;
+  top.SetLocalPosition({2.0f, 0.0f, 0.0f});
+  Steps(1);
+  block.body->enabled = true;
+  Steps(1);
+  ASSERT_EQ(scene.physics().ObjectAt({2.0f, 0.0f}), &block);
+
+  for (const float x : {5.0f, 8.0f}) {
+    top.SetLocalPosition({x, 0.0f, 0.0f});
+    Steps(1);
+    EXPECT_EQ(scene.physics().ObjectAt({x, 0.0f}), &block) << "moved to " << x;
+  }
 }
 
 TEST_F(PhysicsTest, ADynamicBodyWritesItsPositionBackKeepingDepthAndFollowsAMovedObject) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "platform/Sprite.h"
 
 namespace platform {
 namespace {
@@ -146,13 +150,13 @@ TEST_F(SceneTest, LookupsByTagAndComponentKeepCreationOrder) {
 
 TEST_F(SceneTest, WorldPositionComposesParentsPositionAndScale) {
   GameObject& parent = scene.CreateObject("parent");
-  parent.localPosition = {1.0f, 2.0f, 0.0f};
-  parent.localScale = {2.0f, 2.0f, 1.0f};
+  parent.SetLocalPosition({1.0f, 2.0f, 0.0f});
+  parent.SetLocalScale({2.0f, 2.0f, 1.0f});
   GameObject& child = scene.CreateObject("child", &parent);
-  child.localPosition = {1.0f, -1.0f, 0.0f};
+  child.SetLocalPosition({1.0f, -1.0f, 0.0f});
   EXPECT_EQ(child.Position(), (Vec3{3.0f, 0.0f, 0.0f}));
   child.SetPosition({5.0f, 6.0f, 0.0f});
-  EXPECT_EQ(child.localPosition, (Vec3{2.0f, 2.0f, 0.0f}));
+  EXPECT_EQ(child.LocalPosition(), (Vec3{2.0f, 2.0f, 0.0f}));
   EXPECT_EQ(child.LossyScale(), (Vec3{2.0f, 2.0f, 1.0f}));
 }
 
@@ -164,6 +168,99 @@ TEST_F(SceneTest, AnObjectCannotBecomeItsOwnAncestor) {
   EXPECT_EQ(parent.Parent(), nullptr);
   EXPECT_EQ(child.Parent(), &parent);
   EXPECT_TRUE(child.ActiveInHierarchy());
+}
+
+// The scene calls the per-step hooks only of types that have their own; a type that inherits an
+// override from a class in between has one, and a type that hides the hook gets called anyway.
+class PrivateFixedUpdate : public Component {
+  void FixedUpdate() override {}
+};
+class InheritsRecorder : public Recorder {
+ public:
+  using Recorder::Recorder;
+};
+static_assert(!StepHooks::Of<Sprite>().fixedUpdate && !StepHooks::Of<Sprite>().update);
+static_assert(!StepHooks::Of<Body>().fixedUpdate && !StepHooks::Of<Body>().update);
+static_assert(!StepHooks::Of<ParticleBurst>().fixedUpdate && StepHooks::Of<ParticleBurst>().update);
+static_assert(StepHooks::Of<Recorder>().fixedUpdate && StepHooks::Of<Recorder>().update);
+static_assert(StepHooks::Of<InheritsRecorder>().fixedUpdate && StepHooks::Of<InheritsRecorder>().update);
+static_assert(StepHooks::Of<PrivateFixedUpdate>().fixedUpdate && !StepHooks::Of<PrivateFixedUpdate>().update);
+
+TEST_F(SceneTest, StepCallsFollowCreationOrderAcrossTypesWithAndWithoutHooks) {
+  AddRecorder("a");
+  scene.CreateObject("quiet").AddComponent<Sprite>();
+  GameObject& mixed = scene.CreateObject("mixed");
+  mixed.AddComponent<Sprite>();
+  mixed.AddComponent<InheritsRecorder>(journal, "b");
+  AddRecorder("c", &mixed);
+  scene.RunFrame(Time::kFixedStep);
+  journal.calls.clear();
+
+  scene.RunFrame(Time::kFixedStep);
+  const std::vector<std::string> expected{"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate",
+                                          "a.Update",      "b.Update",      "c.Update"};
+  EXPECT_EQ(journal.calls, expected);
+}
+
+TEST_F(SceneTest, ADisabledComponentOrInactiveParentGetsNoStepCallsUntilBack) {
+  Recorder& parent = AddRecorder("parent");
+  Recorder& child = AddRecorder("child", &parent.Owner());
+  GameObject& shelf = scene.CreateObject("shelf");
+  shelf.SetActive(false);
+  scene.RunFrame(Time::kFixedStep);
+
+  struct Case {
+    const char* what;
+    std::function<void(bool)> set;
+  };
+  const std::vector<Case> cases{
+      {"the component disabled", [&](bool on) { child.enabled = on; }},
+      {"its object inactive", [&](bool on) { child.Owner().SetActive(on); }},
+      {"its parent inactive", [&](bool on) { parent.Owner().SetActive(on); }},
+      {"its object moved under an inactive object",
+       [&](bool on) { child.Owner().SetParent(on ? &parent.Owner() : &shelf); }},
+  };
+  for (const Case& c : cases) {
+    c.set(false);
+    journal.calls.clear();
+    scene.RunFrame(Time::kFixedStep);
+    EXPECT_EQ(std::count(journal.calls.begin(), journal.calls.end(), "child.FixedUpdate"), 0) << c.what;
+    EXPECT_EQ(std::count(journal.calls.begin(), journal.calls.end(), "child.Update"), 0) << c.what;
+
+    c.set(true);
+    journal.calls.clear();
+    scene.RunFrame(Time::kFixedStep);
+    const std::vector<std::string> expected{"parent.FixedUpdate", "child.FixedUpdate", "parent.Update", "child.Update"};
+    EXPECT_EQ(journal.calls, expected) << c.what << ", back on";
+  }
+}
+
+// A component that destroys others in its fixed update: those after it in the pass are skipped at
+// once, those before it have had their call, and nothing is freed before the frame ends.
+TEST_F(SceneTest, AnObjectDestroyedDuringThePassGetsNoMoreStepCalls) {
+  struct Destroyer : Component {
+    std::vector<GameObject*> victims;
+    void FixedUpdate() override {
+      for (GameObject* victim : victims) GetScene().Destroy(*victim);
+      victims.clear();
+    }
+  };
+  Recorder& before = AddRecorder("before");
+  auto& destroyer = scene.CreateObject("destroyer").AddComponent<Destroyer>();
+  Recorder& after = AddRecorder("after");
+  AddRecorder("last");
+  scene.RunFrame(Time::kFixedStep);
+  journal.calls.clear();
+
+  destroyer.victims = {&before.Owner(), &after.Owner()};
+  scene.RunFrame(Time::kFixedStep);
+  const std::vector<std::string> expected{"before.FixedUpdate", "last.FixedUpdate", "last.Update", "before.OnDestroy",
+                                          "after.OnDestroy"};
+  EXPECT_EQ(journal.calls, expected);
+
+  journal.calls.clear();
+  scene.RunFrame(Time::kFixedStep);
+  EXPECT_EQ(journal.calls, (std::vector<std::string>{"last.FixedUpdate", "last.Update"}));
 }
 
 TEST_F(SceneTest, FixedStepsComeFromTheTimeResidual) {

@@ -75,7 +75,7 @@ TEST_F(WidgetLayoutTest, AWidgetNotUnderTheCanvasIsLaidOutInTheCanvasBounds) {
 
 TEST_F(WidgetLayoutTest, ScaleAppliesAboutTheCentreAndCarriesTheChildrenWithIt) {
   GameObject& button = Widget("button", RectTransform::At(100, 100, 200, 100));
-  button.localScale = {1.5f, 0.5f, 1.0f};
+  button.SetLocalScale({1.5f, 0.5f, 1.0f});
   Widget("label", RectTransform::Stretch(), &button);
   Widget("icon", RectTransform::At(0, 0, 100, 50), &button);
   button.AddComponent<Button>();

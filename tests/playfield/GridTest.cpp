@@ -131,7 +131,7 @@ TEST_F(GridTest, EachUnbrokenPixelBecomesABlockAtItsCellUnderTheGridWithItsColou
     ExpectAt(object, expected[i].world, "block " + std::to_string(i));
     EXPECT_EQ(block._startPos, object.Position()) << "the shake centre is the cell";
     EXPECT_EQ(object.Parent(), gridObject);
-    EXPECT_EQ(object.localScale, (Vec3{0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(object.LocalScale(), (Vec3{0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(block.mSprite->color, expected[i].color) << i;
     EXPECT_EQ(block.hitPoints, 10);
     EXPECT_EQ(block.mText->label, "10");
@@ -178,7 +178,7 @@ TEST_F(GridTest, AGemFallsOnAnEmptyCellBelowTheTopRowWheneverTheChanceAllows) {
       if (c.gemAt) {
         ExpectAt(*gems.front(), *c.gemAt, c.name);
         EXPECT_EQ(gems.front()->Parent(), gridObject);
-        EXPECT_EQ(gems.front()->localScale, (Vec3{0.5f, 0.5f, 0.5f}));
+        EXPECT_EQ(gems.front()->LocalScale(), (Vec3{0.5f, 0.5f, 0.5f}));
       }
       ClearField();
     }

@@ -292,7 +292,7 @@ TEST_F(PerksManagerTest, TheButtonPulsesUntilStoppedAndAClaimDoesNotStopIt) {
   perks->UpdateAvailablePerks();
   scene.RunFrame(platform::Time::kFixedStep);
   scene.RunFrame(platform::Time::kFixedStep);
-  EXPECT_GT(perksButton->localScale.x, 1.0f);
+  EXPECT_GT(perksButton->LocalScale().x, 1.0f);
 
   perks->ClaimPerk(0);
   EXPECT_TRUE(pulse->isShaking);
@@ -300,7 +300,7 @@ TEST_F(PerksManagerTest, TheButtonPulsesUntilStoppedAndAClaimDoesNotStopIt) {
   perks->StopButtonPulsating();
   scene.RunFrame(platform::Time::kFixedStep);
   EXPECT_FALSE(pulse->isShaking);
-  EXPECT_EQ(perksButton->localScale.x, 1.0f);
+  EXPECT_EQ(perksButton->LocalScale().x, 1.0f);
 }
 
 TEST_F(PerksManagerTest, ANewWorldForgetsThePerksAndStopsThePulse) {
@@ -315,7 +315,7 @@ TEST_F(PerksManagerTest, ANewWorldForgetsThePerksAndStopsThePulse) {
   EXPECT_TRUE(ClaimedRows().empty());
   EXPECT_TRUE(perks->activePerksList->Children().empty());
   EXPECT_FALSE(pulse->isShaking);
-  EXPECT_EQ(perksButton->localScale.x, 1.0f);
+  EXPECT_EQ(perksButton->LocalScale().x, 1.0f);
   EXPECT_FALSE(ChoicesInteractable());
   EXPECT_EQ(perks->nextPerkText->text, "Next perk available at level 10");
   ASSERT_EQ(perks->currentPerks.size(), 2u);

@@ -36,7 +36,7 @@ class PulsatingButtonTest : public ::testing::Test {
  protected:
   PulsatingButtonTest() {
     platform::GameObject& widget = scene.CreateObject("PerksButton");
-    widget.localScale = kStart;
+    widget.SetLocalScale(kStart);
     pulse = &widget.AddComponent<PulsatingButton>();
     pulse->scaleRate = kRate;
     driver = &scene.CreateObject("Driver").AddComponent<DuringFrame>();
@@ -47,7 +47,7 @@ class PulsatingButtonTest : public ::testing::Test {
     driver->call = std::move(call);
     scene.RunFrame(Time::kFixedStep);
   }
-  Vec3 Scale() const { return pulse->Owner().localScale; }
+  Vec3 Scale() const { return pulse->Owner().LocalScale(); }
 
   platform::Platform platform;
   platform::Scene scene{platform};
@@ -59,9 +59,9 @@ TEST(PulsatingButtonDefaultsTest, TheStartScaleIsTakenAtCreationAndTheRateIsTiny
   platform::Platform platform;
   platform::Scene scene{platform};
   platform::GameObject& widget = scene.CreateObject("Button");
-  widget.localScale = {0.5f, 0.75f, 1.0f};
+  widget.SetLocalScale({0.5f, 0.75f, 1.0f});
   PulsatingButton& pulse = widget.AddComponent<PulsatingButton>();
-  widget.localScale = {9.0f, 9.0f, 9.0f};
+  widget.SetLocalScale({9.0f, 9.0f, 9.0f});
 
   EXPECT_EQ(pulse._startScale, (Vec3{0.5f, 0.75f, 1.0f}));
   EXPECT_FLOAT_EQ(pulse.scaleRate, 1e-6f);

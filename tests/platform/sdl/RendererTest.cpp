@@ -61,7 +61,7 @@ class Stage {
   GameObject& AddSprite(Vec3 at, Vec2 size, Color color, Sprite::Shape shape = Sprite::Shape::Square,
                         GameObject* parent = nullptr) {
     GameObject& object = scene.CreateObject("sprite", parent);
-    object.localPosition = at;
+    object.SetLocalPosition(at);
     auto& sprite = object.AddComponent<Sprite>();
     sprite.shape = shape;
     sprite.size = size;
