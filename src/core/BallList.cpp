@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "core/BallInfo.h"
 #include "core/GameState.h"
@@ -17,7 +18,7 @@ const BallInfo* Entry(const std::string& kind) {
   return GameState::current != nullptr ? GameState::current->FindBall(kind) : nullptr;
 }
 
-std::int64_t Price(float multiplier, std::int64_t rosterPrice, const std::string& perkCode) {
+std::int64_t Price(float multiplier, std::int64_t rosterPrice, std::string_view perkCode) {
   const float withMultiplier = multiplier * static_cast<float>(rosterPrice);
   const float withPerk = withMultiplier * (1.0f - PrestigeManager::ValueOf(perkCode));
   // From the tenth level of a cost prestige perk the factor is 0 or negative; a price of 0 or
@@ -48,7 +49,12 @@ std::int64_t BallList::GetPowerCost(const std::string& kind) {
 }
 
 float BallList::GetSpeed(const std::string& kind) {
-  const BallInfo* ball = Entry(kind);
+  std::size_t anywhere = 0;
+  return GetSpeed(kind, anywhere);
+}
+
+float BallList::GetSpeed(const std::string& kind, std::size_t& rosterHint) {
+  const BallInfo* ball = GameState::current != nullptr ? GameState::current->FindBall(kind, rosterHint) : nullptr;
   if (ball == nullptr) return 0.0f;
   const float withMultiplier = ball->speed * GameState::current->multipliers.ballSpeed;
   return withMultiplier * (PrestigeManager::ValueOf("ball_speed") + 1.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ class BallList : public Singleton<BallList> {
   static std::int64_t GetPowerCost(const std::string& kind);
   /// Effective speed and power (damage per hit) of the kind's balls.
   static float GetSpeed(const std::string& kind);
+  /// The same for a ball that asks at every fixed step: `rosterHint` is the ball's own, and
+  /// remembers where its kind stood in the roster (see `GameState::FindBall`).
+  static float GetSpeed(const std::string& kind, std::size_t& rosterHint);
   static int GetPower(const std::string& kind);
 
   /// Full render: destroys every row and builds one per roster kind in map order, then the unlock

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -96,4 +97,7 @@ class Ball : public platform::Component {
 
   /// The fixed step count at creation or at the last block touched.
   std::int64_t lastBlockStep_ = 0;
+  /// Where the kind stood in the roster at the last speed lookup: the lookup at every fixed step
+  /// then costs one comparison (a moved entry is found again by a search).
+  std::size_t rosterHint_ = 0;
 };
