@@ -26,6 +26,8 @@ struct FastForwardGame {
   platform::Scene scene{simulated.platform, platform::Screen{1125, 2436}};
 
   FastForwardGame(int balls, int kinds) {
+    // As the headless front-end plays it: nothing draws the scene.
+    scene.SetDrawn(false);
     BuildGameScene(scene);
     scene.RunFrame(platform::Time::kFixedStep);
     GameEvents::current->ChangeMoney(1'000'000'000, false);
