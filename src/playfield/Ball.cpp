@@ -105,7 +105,7 @@ Vec3 Ball::Reflected(const platform::Collision& collision) const {
 
 Vec2 Ball::SetVelocityFrom(Vec2 direction) {
   const Vec2 velocity =
-      BallMath::SpeedRuleVelocity(direction, BallList::GetSpeed(kind, rosterHint_), GetTime().deltaTime());
+      BallMath::SpeedRuleVelocity(direction, BallList::GetSpeed(kind, speedHints_), GetTime().deltaTime());
   if (ballBody != nullptr) ballBody->SetVelocity(velocity);
   return velocity;
 }

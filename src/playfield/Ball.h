@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/BallList.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Time.h"
@@ -97,7 +98,7 @@ class Ball : public platform::Component {
 
   /// The fixed step count at creation or at the last block touched.
   std::int64_t lastBlockStep_ = 0;
-  /// Where the kind stood in the roster at the last speed lookup: the lookup at every fixed step
-  /// then costs one comparison (a moved entry is found again by a search).
-  std::size_t rosterHint_ = 0;
+  /// Where the kind and the speed perk stood at the last speed lookup: the lookup at every fixed
+  /// step then costs a comparison for each (a moved entry is found again by a search).
+  BallList::LookupHints speedHints_;
 };

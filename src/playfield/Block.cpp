@@ -113,13 +113,13 @@ std::int32_t Block::TapDamage() const {
 
 std::optional<std::int32_t> Block::ContactDamage(const std::string& tag) {
   if (tag == kScatterSmallTag) {
-    const float third = static_cast<float>(BallList::GetPower("scatter")) / 3.0f;
+    const float third = static_cast<float>(BallList::GetPower("scatter", powerHints_)) / 3.0f;
     // However weak the scatter ball, each small ball still chips a block.
     return std::max(1, RoundToInt(static_cast<double>(third)));
   }
   const std::vector<std::string>& kinds = BallKinds();
   if (std::find(kinds.begin(), kinds.end(), tag) == kinds.end()) return std::nullopt;
-  return BallList::GetPower(tag);
+  return BallList::GetPower(tag, powerHints_);
 }
 
 bool Block::LoseHitPoints(std::int32_t damage) {

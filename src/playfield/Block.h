@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/BallList.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
@@ -86,8 +87,10 @@ class Block : public platform::Component {
   void JitterOnce();
   /// The damage of a contact with an object of this tag; nothing for what is not a ball (a ball
   /// of power 0 still shakes the block).
-  static std::optional<std::int32_t> ContactDamage(const std::string& tag);
+  std::optional<std::int32_t> ContactDamage(const std::string& tag);
 
+  /// Where the last contact's kind and the power perk stood, for the power lookup of each contact.
+  BallList::LookupHints powerHints_;
   /// Whether `Shake` is running; it clears this itself however it ends (run out, stopped with
   /// the block, dropped with the scene).
   bool shaking_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -77,6 +78,9 @@ class PrestigeManager : public Singleton<PrestigeManager> {
   /// its base. Static, so the price and stat lookups work with or without a panel.
   /// A view, so the stat lookups that run for every ball at every step build no string.
   static float ValueOf(std::string_view code);
+  /// The same, trying the table position `hint` first (see `OrderedMap::find`): for a reader
+  /// that asks at every step and keeps the hint.
+  static float ValueOf(std::string_view code, std::size_t& hint);
 
   /// The threshold and base reward of a prestige level; past the end of a table its last entry
   /// holds (a negative level, as from a damaged save, reads the first).
@@ -88,6 +92,7 @@ class PrestigeManager : public Singleton<PrestigeManager> {
 
  private:
   const PrestigePerk* Find(std::string_view code) const;
+  const PrestigePerk* Find(std::string_view code, std::size_t& hint) const;
   std::string ValueText(const PrestigePerk& perk) const;
   bool IsAffordable(const PrestigePerk& perk) const;
   void RefreshButtons();
