@@ -1,7 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/GameScene.h"
 #include "app/SimulatedPlatform.h"
@@ -48,6 +52,30 @@ void BM_SaveGameState(benchmark::State& state) {
   state.counters["kinds"] = static_cast<double>(GameState::current->ballState.size());
 }
 BENCHMARK(BM_SaveGameState)->Unit(benchmark::kMicrosecond);
+
+/// The share `fraction` (0 to 1) of the sorted times at or below which it lies.
+double Percentile(std::vector<double> sorted, double fraction) {
+  std::sort(sorted.begin(), sorted.end());
+  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+  return sorted[at];
+}
+
+// The same save timed one at a time: a player feels the slow saves, so the median and the 99th
+// percentile matter more than the mean. A fixed count of saves, so the p99 rests on as many
+// samples in every run.
+void BM_SaveGameStatePercentiles(benchmark::State& state) {
+  SavedGame game;
+  std::vector<double> milliseconds;
+  for (auto _ : state) {
+    const auto began = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(SaveManager::current->SaveGameState());
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
+    milliseconds.push_back(took.count());
+  }
+  state.counters["median_ms"] = Percentile(milliseconds, 0.5);
+  state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
+}
+BENCHMARK(BM_SaveGameStatePercentiles)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 // One load of the whole game into the live components, as the start step runs it.
 void BM_LoadGameState(benchmark::State& state) {

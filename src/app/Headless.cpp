@@ -26,6 +26,8 @@ int RunHeadless(const CommandLine& options, PlatformBundle& bundle) {
 
 int PlayHeadless(platform::Scene& scene, const CommandLine& options, platform::Resources& resources, platform::Log& log,
                  const std::filesystem::path& savePath) {
+  // Without a screenshot nothing ever draws this scene: what only the eye would see is skipped.
+  scene.SetDrawn(!options.screenshot.empty());
   scene.RunStartSteps();
   scene.RunFor(options.seconds);
   scene.Quit();

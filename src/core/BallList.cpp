@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "core/BallInfo.h"
 #include "core/GameState.h"
@@ -17,7 +18,11 @@ const BallInfo* Entry(const std::string& kind) {
   return GameState::current != nullptr ? GameState::current->FindBall(kind) : nullptr;
 }
 
-std::int64_t Price(float multiplier, std::int64_t rosterPrice, const std::string& perkCode) {
+const BallInfo* Entry(const std::string& kind, std::size_t& rosterHint) {
+  return GameState::current != nullptr ? GameState::current->FindBall(kind, rosterHint) : nullptr;
+}
+
+std::int64_t Price(float multiplier, std::int64_t rosterPrice, std::string_view perkCode) {
   const float withMultiplier = multiplier * static_cast<float>(rosterPrice);
   const float withPerk = withMultiplier * (1.0f - PrestigeManager::ValueOf(perkCode));
   // From the tenth level of a cost prestige perk the factor is 0 or negative; a price of 0 or
@@ -48,16 +53,26 @@ std::int64_t BallList::GetPowerCost(const std::string& kind) {
 }
 
 float BallList::GetSpeed(const std::string& kind) {
-  const BallInfo* ball = Entry(kind);
+  LookupHints anywhere;
+  return GetSpeed(kind, anywhere);
+}
+
+float BallList::GetSpeed(const std::string& kind, LookupHints& hints) {
+  const BallInfo* ball = Entry(kind, hints.roster);
   if (ball == nullptr) return 0.0f;
   const float withMultiplier = ball->speed * GameState::current->multipliers.ballSpeed;
-  return withMultiplier * (PrestigeManager::ValueOf("ball_speed") + 1.0f);
+  return withMultiplier * (PrestigeManager::ValueOf("ball_speed", hints.perk) + 1.0f);
 }
 
 int BallList::GetPower(const std::string& kind) {
-  const BallInfo* ball = Entry(kind);
+  LookupHints anywhere;
+  return GetPower(kind, anywhere);
+}
+
+int BallList::GetPower(const std::string& kind, LookupHints& hints) {
+  const BallInfo* ball = Entry(kind, hints.roster);
   if (ball == nullptr) return 0;
   const float withMultiplier = GameState::current->multipliers.ballPower * static_cast<float>(ball->power);
-  const float withPerk = withMultiplier * (PrestigeManager::ValueOf("ball_power") + 1.0f);
+  const float withPerk = withMultiplier * (PrestigeManager::ValueOf("ball_power", hints.perk) + 1.0f);
   return RoundToInt(static_cast<double>(withPerk));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,6 +78,16 @@ class BallList : public Singleton<BallList> {
   /// Effective speed and power (damage per hit) of the kind's balls.
   static float GetSpeed(const std::string& kind);
   static int GetPower(const std::string& kind);
+  /// Where a reader that asks at every step or contact last found the kind in the roster and the
+  /// perk in the prestige table: with them a lookup is a comparison or two, not two searches. A
+  /// stale hint is only slower (see `OrderedMap::find`), so nothing needs to reset them.
+  struct LookupHints {
+    std::size_t roster = 0;
+    std::size_t perk = 0;
+  };
+  /// The same stats for such a reader, which keeps its own hints.
+  static float GetSpeed(const std::string& kind, LookupHints& hints);
+  static int GetPower(const std::string& kind, LookupHints& hints);
 
   /// Full render: destroys every row and builds one per roster kind in map order, then the unlock
   /// row while kinds remain; then the button states and the unlock offer (kept if already drawn).

@@ -161,7 +161,12 @@ BallInfo* GameState::FindBall(const std::string& kind) {
 }
 
 const BallInfo* GameState::FindBall(const std::string& kind) const {
-  const auto found = ballState.find(kind);
+  std::size_t anywhere = 0;
+  return FindBall(kind, anywhere);
+}
+
+const BallInfo* GameState::FindBall(const std::string& kind, std::size_t& hint) const {
+  const auto found = ballState.find(kind, hint);
   if (found != ballState.end()) return &found->second;
   Warn("GameState: no ball kind '" + kind + "' in the roster");
   return nullptr;

@@ -113,6 +113,9 @@ class GameState : public Singleton<GameState> {
   /// damaged save or a mistyped id must not take the game down).
   BallInfo* FindBall(const std::string& kind);
   const BallInfo* FindBall(const std::string& kind) const;
+  /// The same, trying the roster position `hint` first (see `OrderedMap::find`): for a reader
+  /// that asks for its own kind at every fixed step.
+  const BallInfo* FindBall(const std::string& kind, std::size_t& hint) const;
 
  private:
   /// A roster holding only the starting kind with one ball, as a new game and a prestige have it.

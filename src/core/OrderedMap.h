@@ -43,6 +43,20 @@ class OrderedMap {
   }
   bool contains(const Key& key) const { return find(key) != end(); }
 
+  /// As find, but the entry at `hint` (where the caller found the key last time) is tried first:
+  /// a caller that looks one key up at every step pays one comparison while the map keeps its
+  /// order, and still finds the key after any insert or erase. A miss searches the whole map
+  /// and leaves the position found (or the size, when the key is absent) in `hint`.
+  template <typename Probe>
+  const_iterator find(const Probe& key, std::size_t& hint) const {
+    if (hint < entries_.size() && entries_[hint].first == key)
+      return entries_.begin() + static_cast<std::ptrdiff_t>(hint);
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const value_type& entry) { return entry.first == key; });
+    hint = static_cast<std::size_t>(found - entries_.begin());
+    return found;
+  }
+
   /// Throws std::out_of_range for a missing key; code that can meet an unknown key (a kind read
   /// from a save, say) uses find or contains and reports it instead.
   Value& at(const Key& key) {

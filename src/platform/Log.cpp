@@ -11,11 +11,13 @@ namespace {
 
 constexpr std::string_view kWarningPrefix = "Warning: ";
 
-std::string AsWritten(bool warning, std::string_view text) {
+/// The line as the terminal and the file hold it; `ending` is its newline, if any.
+std::string AsWritten(bool warning, std::string_view text, std::string_view ending = {}) {
   std::string line;
-  line.reserve(text.size() + kWarningPrefix.size() + 1);
+  line.reserve(text.size() + kWarningPrefix.size() + ending.size());
   if (warning) line += kWarningPrefix;
   line += text;
+  line += ending;
   return line;
 }
 
@@ -34,10 +36,20 @@ void Log::Write(Level level, bool warning, std::string_view text) {
   Emit(level, warning, text);
 }
 
+bool Log::Writes(Level level) const {
+  std::lock_guard lock(mutex_);
+  return Shows(level) || capturing_ || file_.is_open();
+}
+
+bool Log::Shows(Level level) const {
+  return terminal_ == Terminal::Everything || (terminal_ == Terminal::PlayerLines && level == Level::Player);
+}
+
 void Log::Emit(Level level, bool warning, std::string_view text) {
-  const std::string line = AsWritten(warning, text) + '\n';
-  const bool shown =
-      terminal_ == Terminal::Everything || (terminal_ == Terminal::PlayerLines && level == Level::Player);
+  // A line nobody prints or keeps is never built.
+  const bool shown = Shows(level);
+  std::string line;
+  if (shown || file_.is_open()) line = AsWritten(warning, text, "\n");
   if (shown) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -40,6 +43,22 @@ class Log {
   void Tell(std::string_view text);
   void TellWarning(std::string_view text);
 
+  /// The same diagnostic lines formatted by fmt, and only when a sink takes them: a caller on a
+  /// path that runs every step pays for no text while nothing prints, captures or keeps a file.
+  template <typename First, typename... Rest>
+  void Line(fmt::format_string<First, Rest...> format, First&& first, Rest&&... rest) {
+    if (Writes(Level::Diagnostic)) Line(fmt::format(format, std::forward<First>(first), std::forward<Rest>(rest)...));
+  }
+  template <typename First, typename... Rest>
+  void Warning(fmt::format_string<First, Rest...> format, First&& first, Rest&&... rest) {
+    if (Writes(Level::Diagnostic)) {
+      Warning(fmt::format(format, std::forward<First>(first), std::forward<Rest>(rest)...));
+    }
+  }
+
+  /// Whether a line of this level would reach any sink now (the terminal, the file or a capture).
+  bool Writes(Level level) const;
+
   /// Also appends every line to this file (replacing an earlier one); returns false (and tells
   /// the player why) when it cannot be opened. Each line is flushed, so a crash loses nothing
   /// already logged. The file is rotated at `maxBytes` (see kMaxFileBytes). The first line that
@@ -59,6 +78,8 @@ class Log {
 
  private:
   void Write(Level level, bool warning, std::string_view text);
+  /// Whether the terminal shows lines of this level; the lock is held.
+  bool Shows(Level level) const;
   /// Writes the line to every sink; the lock is held.
   void Emit(Level level, bool warning, std::string_view text);
   /// Appends and flushes the line, and stops the file when that fails; the lock is held.

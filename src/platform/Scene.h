@@ -109,6 +109,12 @@ class Scene {
   void RequestRestart() { restartRequested_ = true; }
   bool restartRequested() const { return restartRequested_; }
 
+  /// Whether anything will ever draw this scene. The headless front-end (with no screenshot to
+  /// take) and tests that ask set it false before the first frame; components then skip what
+  /// only the eye would see, and change nothing that the game reads.
+  bool drawn() const { return drawn_; }
+  void SetDrawn(bool drawn) { drawn_ = drawn; }
+
   const Time& time() const { return time_; }
   Platform& platform() const { return platform_; }
   PhysicsWorld& physics() const { return *physics_; }
@@ -133,6 +139,7 @@ class Scene {
 
   Platform& platform_;
   Screen screen_;
+  bool drawn_ = true;
   Time time_;
   RoutineScheduler routines_;
   std::unique_ptr<PhysicsWorld> physics_;

@@ -36,6 +36,19 @@ void ParticleBurst::Start() {
                      Owner().name));
   }
 
+  // Nothing will draw the particles: the burst makes the same draws, so every later draw of the
+  // scene's random numbers stays what it would have been, keeps none of them and leaves at the
+  // end of this frame.
+  if (!GetScene().drawn()) {
+    for (int i = 0; random != nullptr && i < spawned; ++i) {
+      random->InsideUnitSphere();
+      random->Range(kSmallestSizeFraction, 1.0f);
+    }
+    particles_.clear();
+    GetScene().Destroy(Owner());
+    return;
+  }
+
   // A point inside the unit sphere gives direction and speed in one draw: its xy is a velocity
   // of at most 1, so the burst fills a disc rather than a ring.
   particles_.clear();

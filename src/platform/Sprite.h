@@ -56,7 +56,8 @@ class ParticleBurst : public Component {
   float particleSize = 0.18f;
 
   /// Spawns the particles from the scene's random numbers (evenly spread, with a warning, when
-  /// the platform has none); `count` is kept within 0..1024.
+  /// the platform has none); `count` is kept within 0..1024. In a scene nothing draws it makes
+  /// the same draws, spawns nothing and destroys its object at the end of the frame.
   void Start() override;
   /// Moves the particles by the frame's duration; once `lifetime` has passed, asks the scene to
   /// destroy the object (with its children) at the end of the frame.

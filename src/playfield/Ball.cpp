@@ -104,7 +104,8 @@ Vec3 Ball::Reflected(const platform::Collision& collision) const {
 }
 
 Vec2 Ball::SetVelocityFrom(Vec2 direction) {
-  const Vec2 velocity = BallMath::SpeedRuleVelocity(direction, BallList::GetSpeed(kind), GetTime().deltaTime());
+  const Vec2 velocity =
+      BallMath::SpeedRuleVelocity(direction, BallList::GetSpeed(kind, speedHints_), GetTime().deltaTime());
   if (ballBody != nullptr) ballBody->SetVelocity(velocity);
   return velocity;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "core/BallList.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Time.h"
@@ -96,4 +98,7 @@ class Ball : public platform::Component {
 
   /// The fixed step count at creation or at the last block touched.
   std::int64_t lastBlockStep_ = 0;
+  /// Where the kind and the speed perk stood at the last speed lookup: the lookup at every fixed
+  /// step then costs a comparison for each (a moved entry is found again by a search).
+  BallList::LookupHints speedHints_;
 };

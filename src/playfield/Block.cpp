@@ -89,7 +89,7 @@ void Block::SetPosition(std::pair<int, int> pos) { position = pos; }
 void Block::OnTap() {
   if (!LoseHitPoints(TapDamage())) return;
   // A tap shows the exact number, a contact the short form.
-  ShowNumber(std::to_string(remainingHitPoints));
+  ShowRemaining(true);
   RestartShake();
 }
 
@@ -99,7 +99,7 @@ void Block::OnCollision(const platform::Collision& collision) {
   if (!damage) return;
 
   if (!LoseHitPoints(*damage)) return;
-  ShowNumber(NumberFormatter::format(remainingHitPoints));
+  ShowRemaining(false);
   RestartShake();
 }
 
@@ -113,13 +113,13 @@ std::int32_t Block::TapDamage() const {
 
 std::optional<std::int32_t> Block::ContactDamage(const std::string& tag) {
   if (tag == kScatterSmallTag) {
-    const float third = static_cast<float>(BallList::GetPower("scatter")) / 3.0f;
+    const float third = static_cast<float>(BallList::GetPower("scatter", powerHints_)) / 3.0f;
     // However weak the scatter ball, each small ball still chips a block.
     return std::max(1, RoundToInt(static_cast<double>(third)));
   }
   const std::vector<std::string>& kinds = BallKinds();
   if (std::find(kinds.begin(), kinds.end(), tag) == kinds.end()) return std::nullopt;
-  return BallList::GetPower(tag);
+  return BallList::GetPower(tag, powerHints_);
 }
 
 bool Block::LoseHitPoints(std::int32_t damage) {
@@ -171,26 +171,54 @@ std::int32_t Block::DestoryBlock(bool report) {
 // Shaking
 
 void Block::RestartShake() {
-  // A block hit mid-shake starts over from its first frame.
-  StopAllRoutines();
-  StartRoutine(Shake());
+  if (!shaking_) {
+    StartRoutine(Shake());
+    return;
+  }
+  // The same first point a fresh shake takes at once; the running shake then waits out this
+  // frame, as a shake started now would, so each shake draws as many random numbers as ever.
+  _timer = 0.0f;
+  if (_timer < _time) JitterOnce();
+  restartedInFrame_ = GetTime().currentFrame();
 }
 
 platform::Routine Block::Shake() {
-  platform::Random* random = GetPlatform().random;
+  struct Running {
+    bool& flag;
+    explicit Running(bool& shaking) : flag(shaking) { flag = true; }
+    ~Running() { flag = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  };
+  const Running running(shaking_);
+
   _timer = 0.0f;
   while (_timer < _time) {
-    _timer += GetTime().deltaTime();
-    const platform::Vec3 offset = random != nullptr ? random->InsideUnitSphere() : platform::Vec3{};
-    _randomPos = _startPos + offset * _distance;
-    if (visualObject != nullptr) visualObject->SetPosition(_randomPos);
-    co_await platform::NextFrame{};
+    JitterOnce();
+    do {
+      co_await platform::NextFrame{};
+    } while (restartedInFrame_ == GetTime().currentFrame());
   }
   if (visualObject != nullptr) visualObject->SetPosition(_startPos);
+}
+
+void Block::JitterOnce() {
+  platform::Random* random = GetPlatform().random;
+  _timer += GetTime().deltaTime();
+  const platform::Vec3 offset = random != nullptr ? random->InsideUnitSphere() : platform::Vec3{};
+  _randomPos = _startPos + offset * _distance;
+  if (visualObject != nullptr) visualObject->SetPosition(_randomPos);
 }
 
 // ---------------------------------------------------------------------------------------------
 
 void Block::ShowNumber(const std::string& text) {
   if (mText != nullptr) mText->label = text;
+}
+
+void Block::ShowRemaining(bool exact) {
+  // A hit is the one frequent redraw, and the one skipped where nothing draws; the number set
+  // at placement is always shown.
+  if (mText == nullptr || !GetScene().drawn()) return;
+  ShowNumber(exact ? std::to_string(remainingHitPoints) : NumberFormatter::format(remainingHitPoints));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/BallList.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
@@ -66,7 +67,7 @@ class Block : public platform::Component {
   std::int32_t DestoryBlock(bool report);
   /// Jitters what is drawn (`visualObject`) around `_startPos` for `_time` seconds, one new point
   /// per frame, then puts it back; the collider never moves. Start it through `RestartShake`,
-  /// which stops the running one first.
+  /// which restarts a running one in place.
   platform::Routine Shake();
 
  private:
@@ -75,8 +76,25 @@ class Block : public platform::Component {
   bool LoseHitPoints(std::int32_t damage);
   std::int32_t TapDamage() const;
   void ShowNumber(const std::string& text);
+  /// What is left, in full (a tap) or in the short form (a contact); formatted only when
+  /// something will draw it.
+  void ShowRemaining(bool exact);
+  /// A block hit mid-shake starts over from its first frame: the running shake is reset in
+  /// place (no routine is stopped or made), and takes its first new point at once, as a fresh
+  /// shake would.
   void RestartShake();
+  /// One point of the shake: the time advanced by the step's duration, a new random offset.
+  void JitterOnce();
   /// The damage of a contact with an object of this tag; nothing for what is not a ball (a ball
   /// of power 0 still shakes the block).
-  static std::optional<std::int32_t> ContactDamage(const std::string& tag);
+  std::optional<std::int32_t> ContactDamage(const std::string& tag);
+
+  /// Where the last contact's kind and the power perk stood, for the power lookup of each contact.
+  BallList::LookupHints powerHints_;
+  /// Whether `Shake` is running; it clears this itself however it ends (run out, stopped with
+  /// the block, dropped with the scene).
+  bool shaking_ = false;
+  /// The frame of the last in-place restart: the running shake skips that frame's point, as a
+  /// shake started in it would.
+  std::int64_t restartedInFrame_ = -1;
 };

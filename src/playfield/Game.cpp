@@ -138,8 +138,14 @@ void Game::StartLevel() {
 
   // The count is read again before each ball: AddBall's handlers never change it, but the roster
   // is the one source of truth for how many balls play.
+  ballsOutsidePicture_ = 0;
   for (const auto& [kind, info] : state.ballState) {
     for (int i = 0; i < state.ballState.at(kind).count; ++i) AddBall(kind);
+  }
+  // A ball starting beside a small picture is normal: one line a level, not one a ball.
+  if (ballsOutsidePicture_ > 0) {
+    GetPlatform().log->Line("level {}: {} of {} balls start outside the picture", state.level, ballsOutsidePicture_,
+                            state.ownedBalls);
   }
 }
 
@@ -227,7 +233,7 @@ Game::Cell Game::DrawBallCell() {
     const auto& pixels = currentLevel.pixels;
     if (mapRow < 0 || mapRow >= static_cast<int>(pixels.size()) ||
         cell.x >= static_cast<int>(pixels[static_cast<std::size_t>(mapRow)].size())) {
-      GetPlatform().log->Warning("Missing index (x: " + std::to_string(cell.x) + " y: " + std::to_string(cell.y));
+      ++ballsOutsidePicture_;
       return cell;
     }
     const auto& row = pixels[static_cast<std::size_t>(mapRow)];

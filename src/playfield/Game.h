@@ -106,11 +106,14 @@ class Game : public Singleton<Game> {
   /// Whether a ball may start on the cell: its pixel is empty or lies outside the map.
   bool IsOpen(Cell cell) const;
   /// A random open cell for a new ball; after `maxBallCellDraws` coloured ones, a checked
-  /// fallback (logged).
+  /// fallback (logged). A cell beyond the picture is open and counted in `ballsOutsidePicture_`.
   Cell DrawBallCell();
   /// The picture played when a level's own map cannot be read.
   static std::vector<std::vector<std::string>> StandInPixels();
 
   Subscription ballsSubscription_;
   bool changingLevel_ = false;  ///< set by `BlowUpLevel` until its next level starts
+  /// Balls placed on a cell the picture does not reach since the last level started; the level's
+  /// start says how many of its balls did, in one line.
+  int ballsOutsidePicture_ = 0;
 };

@@ -62,17 +62,27 @@ void PrestigeManager::LoadData() {
   }
 }
 
-const PrestigePerk* PrestigeManager::Find(const std::string& code) const {
-  const auto found = perks.find(code);
+const PrestigePerk* PrestigeManager::Find(std::string_view code) const {
+  std::size_t anywhere = 0;
+  return Find(code, anywhere);
+}
+
+const PrestigePerk* PrestigeManager::Find(std::string_view code, std::size_t& hint) const {
+  const auto found = perks.find(code, hint);
   return found != perks.end() ? &found->second : nullptr;
 }
 
-float PrestigeManager::ValueOf(const std::string& code) {
+float PrestigeManager::ValueOf(std::string_view code) {
+  std::size_t anywhere = 0;
+  return ValueOf(code, anywhere);
+}
+
+float PrestigeManager::ValueOf(std::string_view code, std::size_t& hint) {
   if (current == nullptr) return 0.0f;
-  if (const PrestigePerk* perk = current->Find(code)) return perk->value;
+  if (const PrestigePerk* perk = current->Find(code, hint)) return perk->value;
   // Readers ask on every price and every hit: one warning per code is enough to find the fault.
-  if (current->warnedCodes_.insert(code).second) {
-    current->Warn("PrestigeManager: no prestige perk '" + code + "'; its value counts as 0");
+  if (current->warnedCodes_.emplace(code).second) {
+    current->Warn("PrestigeManager: no prestige perk '" + std::string(code) + "'; its value counts as 0");
   }
   return 0.0f;
 }

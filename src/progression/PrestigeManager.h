@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "core/OrderedMap.h"
 #include "core/Singleton.h"
@@ -74,7 +76,11 @@ class PrestigeManager : public Singleton<PrestigeManager> {
   /// The `value` of the prestige perk under this code in the panel's table, 0 when there is no
   /// panel or no such perk (with one warning per code); a 0 leaves every price, stat and limit at
   /// its base. Static, so the price and stat lookups work with or without a panel.
-  static float ValueOf(const std::string& code);
+  /// A view, so the stat lookups that run for every ball at every step build no string.
+  static float ValueOf(std::string_view code);
+  /// The same, trying the table position `hint` first (see `OrderedMap::find`): for a reader
+  /// that asks at every step and keeps the hint.
+  static float ValueOf(std::string_view code, std::size_t& hint);
 
   /// The threshold and base reward of a prestige level; past the end of a table its last entry
   /// holds (a negative level, as from a damaged save, reads the first).
@@ -85,11 +91,12 @@ class PrestigeManager : public Singleton<PrestigeManager> {
   static std::int32_t RewardFor(int prestigeLevel, std::int64_t totalEarned);
 
  private:
-  const PrestigePerk* Find(const std::string& code) const;
+  const PrestigePerk* Find(std::string_view code) const;
+  const PrestigePerk* Find(std::string_view code, std::size_t& hint) const;
   std::string ValueText(const PrestigePerk& perk) const;
   bool IsAffordable(const PrestigePerk& perk) const;
   void RefreshButtons();
   void RemoveLevelCards();
 
-  mutable std::set<std::string> warnedCodes_;
+  mutable std::set<std::string, std::less<>> warnedCodes_;
 };

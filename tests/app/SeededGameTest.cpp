@@ -15,6 +15,10 @@
 
 namespace {
 
+// This value changes only with a reason given in the commit that changes it: a rule of the
+// game, the field or the physics that was meant to change. An unexplained change is a fault.
+constexpr std::uint64_t kStoredDigest = 0x1eb1f609a5d3c712;
+
 /// FNV-1a, 64 bits, over the exact bytes of what it is given.
 class Digest {
  public:
@@ -110,10 +114,17 @@ TEST_F(SeededGameTest, EveryBodyAndEveryBrokenBlockIsTheSameInTwoFreshGames) {
   EXPECT_EQ(PlayAndDigest(), first) << "the second game went differently";
   EXPECT_EQ(brokenBlocks, firstBroken);
 
-  // This value changes only with a reason given in the commit that changes it: a rule of the
-  // game, the field or the physics that was meant to change. An unexplained change is a fault.
-  constexpr std::uint64_t kStoredDigest = 0x1eb1f609a5d3c712;
   EXPECT_EQ(first, kStoredDigest) << "the seeded game now plays differently: 0x" << std::hex << first;
+}
+
+// The headless game draws nothing: its breaks make no particles and its hits format no number,
+// yet it must play, break and pay exactly as the drawn game does (the bursts' random draws are
+// kept, so every later draw is the same).
+TEST_F(SeededGameTest, AGameNothingDrawsPlaysBreaksAndPaysAsTheDrawnOne) {
+  scene->SetDrawn(false);
+  EXPECT_EQ(PlayAndDigest(), kStoredDigest) << "the game nothing draws went differently";
+  EXPECT_GT(brokenBlocks, 0);
+  EXPECT_EQ(scene->Find("break_effect"), nullptr) << "a burst nothing draws leaves at the end of its frame";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -46,6 +47,29 @@ TEST_F(OrderedMapTest, LookupsOfAMissingKeyDoNotInsertAndAtThrows) {
   EXPECT_THROW(constMap.at("ping_pong"), std::out_of_range);
   EXPECT_EQ(map.size(), 3u);
   EXPECT_EQ(constMap.at("sniper"), 2);
+}
+
+// The hinted lookup serves the per-step stat readers: a stale hint must never find another key.
+TEST_F(OrderedMapTest, AHintedLookupFindsTheKeyWhereverItMovedAndNeverAnotherOne) {
+  const auto& constMap = map;
+  std::size_t hint = 0;
+  EXPECT_EQ(constMap.find(std::string("sniper"), hint)->second, 2);
+  EXPECT_EQ(hint, 2u) << "where it was found";
+
+  map.erase("wrecking");  // sniper moves to 1; the hint now points past the end
+  EXPECT_EQ(constMap.find(std::string("sniper"), hint)->second, 2);
+  EXPECT_EQ(hint, 1u);
+  map.erase("basic");
+  map.insert("basic", 10);  // sniper moves to 0, basic now stands where sniper was
+  std::size_t basicHint = 0;
+  EXPECT_EQ(constMap.find(std::string("basic"), basicHint)->second, 10) << "slot 0 holds another key";
+  EXPECT_EQ(constMap.find(std::string("sniper"), hint)->second, 2) << "slot 1 holds another key";
+
+  std::size_t missing = 0;
+  EXPECT_EQ(constMap.find(std::string("ping_pong"), missing), constMap.end());
+  EXPECT_EQ(missing, map.size());
+  map.insert("ping_pong", 4);
+  EXPECT_EQ(constMap.find(std::string("ping_pong"), missing)->second, 4) << "found once it is added";
 }
 
 TEST(OrderedMapConstruction, ARepeatedKeyInTheListKeepsItsFirstValueAndPlace) {

@@ -12,6 +12,18 @@
 #include "platform/Log.h"
 #include "support/FileSizeLimit.h"
 
+/// An argument that counts how often it is formatted: a line nobody takes must format nothing.
+struct CountedArgument {
+  int* formats;
+};
+
+template <>
+struct fmt::formatter<CountedArgument> : fmt::formatter<int> {
+  auto format(const CountedArgument& argument, fmt::format_context& context) const {
+    return fmt::formatter<int>::format(++*argument.formats, context);
+  }
+};
+
 namespace platform {
 namespace {
 
@@ -104,6 +116,52 @@ TEST_F(LogTest, TheTerminalShowsTheChosenLinesAndTheFileEveryLine) {
     ASSERT_EQ(routed.Captured().size(), 4u);
     EXPECT_EQ(routed.Captured()[2].level, Log::Level::Player);
     EXPECT_TRUE(routed.Contains("Warning: cannot save"));
+  }
+}
+
+TEST_F(LogTest, AFormattedLineIsFormattedOnlyWhenASinkTakesIt) {
+  struct Case {
+    const char* name;
+    Log::Terminal terminal;
+    bool capture;
+    bool file;
+    int formats;
+  };
+  const Case cases[] = {
+      {"nothing prints, captures or keeps a file", Log::Terminal::Nothing, false, false, 0},
+      {"the terminal shows only the player's lines", Log::Terminal::PlayerLines, false, false, 0},
+      {"the terminal shows every line", Log::Terminal::Everything, false, false, 1},
+      {"a test captures", Log::Terminal::Nothing, true, false, 1},
+      {"a file is open", Log::Terminal::Nothing, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log routed;
+    routed.SetTerminal(c.terminal);
+    if (c.capture) routed.StartCapture();
+    const fs::path path = folder / "game.log";
+    fs::remove(path);
+    if (c.file) {
+      ASSERT_TRUE(routed.OpenFile(path.string()));
+    }
+    int formats = 0;
+    ::testing::internal::CaptureStderr();
+    routed.Line("level {}: {} balls", 3, CountedArgument{&formats});
+    routed.Warning("ball {} lost", CountedArgument{&formats});
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(formats, 2 * c.formats);
+    if (c.formats == 0) continue;
+    // What is written reads as the unformatted calls would have written it.
+    const std::string expected = "level 3: 1 balls\nWarning: ball 2 lost\n";
+    if (c.terminal == Log::Terminal::Everything) {
+      EXPECT_EQ(shown, expected);
+    }
+    if (c.file) {
+      EXPECT_EQ(ReadFile(path), expected);
+    }
+    if (c.capture) {
+      EXPECT_TRUE(routed.Contains("Warning: ball 2 lost"));
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Time.h"
 #include "playfield/Ball.h"
 #include "playfield/BallFixture.h"
+#include "progression/PrestigeManager.h"
 
 namespace balltest {
 namespace {
@@ -108,6 +109,39 @@ TEST_F(BallTest, EachFixedStepKeepsTheDirectionAndReadsTheKindsSpeedAfresh) {
   }
   EXPECT_EQ(basic.ballBody->Velocity(), ByTheSpeedRule(basicBefore.Normalized(), Speed("basic"), 0.02f))
       << "other kinds keep their speed";
+}
+
+// A ball remembers where its kind stood in the roster: the speed must still follow the roster
+// when the entry moves (a prestige or a load rebuilds the roster in another order) and when the
+// prestige perk changes, with no event telling the ball.
+TEST_F(BallTest, TheSpeedFollowsAMovedRosterEntryAndTheSpeedPerk) {
+  Ball& pingPong = BallOf(Spawn(Behaviour::PingPong));
+  Steps(1);
+
+  // ping_pong goes from the fourth place to the first, at a new speed.
+  BallInfo moved = state->ballState.at("ping_pong");
+  moved.speed = 3.0f;
+  OrderedMap<std::string, BallInfo> reordered{{"ping_pong", moved}};
+  for (const auto& [kind, info] : state->ballState) reordered.insert(kind, info);
+  state->ballState = reordered;
+  Vec2 before = pingPong.ballBody->Velocity();
+  Steps(1);
+  EXPECT_EQ(pingPong.ballBody->Velocity(), ByTheSpeedRule(before.Normalized(), 3.0f, 0.02f));
+
+  auto& prestige = scene.CreateObject("PrestigeManager").AddComponent<PrestigeManager>();
+  PrestigePerk speedPerk;
+  speedPerk.code = "ball_speed";
+  speedPerk.value = 0.5f;
+  prestige.perks.insert("ball_speed", speedPerk);
+  before = pingPong.ballBody->Velocity();
+  Steps(1);
+  EXPECT_EQ(pingPong.ballBody->Velocity(), ByTheSpeedRule(before.Normalized(), 3.0f * 1.5f, 0.02f));
+
+  // Gone from the roster: the ball stops reading a stale place and moves at 0 like any lookup.
+  state->ballState.erase("ping_pong");
+  EXPECT_EQ(BallList::GetSpeed("ping_pong"), 0.0f);
+  Steps(1);
+  EXPECT_EQ(pingPong.ballBody->Velocity(), (Vec2{0.0f, 0.0f}));
 }
 
 // ---------------------------------------------------------------------------------------------

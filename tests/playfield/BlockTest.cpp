@@ -222,4 +222,49 @@ TEST_F(BlockTest, AHitMidShakeStartsTheShakeOver) {
   EXPECT_EQ(block.visualObject->Position(), block._startPos);
 }
 
+/// Taps its blocks from inside a frame, before the frame's routines run: where a ball's contact
+/// hits a block.
+struct TapsDuringTheFrame : platform::Component {
+  std::vector<Block*> blocks;
+  void Update() override {
+    for (Block* block : blocks) block->OnTap();
+    blocks.clear();
+  }
+};
+
+// A shake restarted in place must take exactly the frames of a fresh one: a restart that let the
+// running shake also step in the frame of the hit would end a frame early and draw one random
+// number too many, moving every later draw of the game.
+TEST_F(BlockTest, AShakeRestartedInPlaceLastsAsLongAsAFreshOneAndAStoppedOneStartsAgain) {
+  SetBoost("tap_effectiveness", 0.9f);
+  Block& restarted = PlaceBlock(5, {0.0f, 0.0f, 1.0f});
+  Block& fresh = PlaceBlock(5, {3.0f, 0.0f, 1.0f});
+  auto& tapper = scene.CreateObject("tapper").AddComponent<TapsDuringTheFrame>();
+  Frames(1);
+
+  tapper.blocks = {&restarted};
+  Frames(6);
+  tapper.blocks = {&restarted, &fresh};
+  Frames(1);
+  EXPECT_EQ(scene.routines().RunningCount(), 2u) << "one shake each: the restart made no routine";
+  EXPECT_EQ(restarted._timer, fresh._timer);
+
+  auto still = [](const Block& block) { return block.visualObject->Position() == block._startPos; };
+  int frame = 0;
+  while (!still(fresh) && frame < 30) {
+    EXPECT_FALSE(still(restarted)) << "frame " << frame;
+    EXPECT_EQ(restarted._timer, fresh._timer) << "frame " << frame;
+    Frames(1);
+    ++frame;
+  }
+  EXPECT_TRUE(still(restarted)) << "both end in the same frame, " << frame;
+  EXPECT_EQ(scene.routines().RunningCount(), 0u);
+
+  // A shake stopped from outside is over: the next hit starts one again.
+  restarted.OnTap();
+  restarted.StopAllRoutines();
+  restarted.OnTap();
+  EXPECT_EQ(scene.routines().RunningCount(), 1u);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -241,6 +242,40 @@ TEST_F(GameTest, TheShakeMovesWhatIsDrawnNeverTheCollider) {
   EXPECT_TRUE(numberMoved) << "the number shakes with its block";
   EXPECT_EQ(block.mSprite->Owner().Position(), sprite) << "back in place after the shake";
   EXPECT_EQ(block.mText->Owner().Position(), number);
+}
+
+// From a fault: every ball placed beside a small picture was a warning of its own, some forty
+// lines a game second with a full field; it is a normal start, said once a level with a count.
+class SmallPictureTest : public GameTest {
+ protected:
+  void SetUp() override {
+    for (const LevelStruct& level : Levels().levels) maps.Write(level.jsonFile, kOneBlockMap);
+    GameTest::SetUp();
+  }
+  ScratchMaps maps{platform, log};
+};
+
+TEST_F(SmallPictureTest, BallsOutsideThePictureAreOneLineALevelNotAWarningABall) {
+  state().ballState.at("basic").count = 30;
+  state().ownedBalls = 30;
+  log.StartCapture();
+  Restart(1, 10);
+  ASSERT_EQ(scene->FindAllWithTag("basic").size(), 30u);
+
+  std::vector<std::string> lines;
+  for (const platform::Log::Entry& entry : log.Captured()) {
+    if (entry.text.find("outside the picture") != std::string::npos) lines.push_back(entry.text);
+    EXPECT_FALSE(entry.warning) << entry.text;
+  }
+  // A two-row picture leaves almost every cell of the 50-row grid outside it.
+  ASSERT_EQ(lines.size(), 1u);
+  int outside = 0;
+  int of = 0;
+  ASSERT_EQ(std::sscanf(lines[0].c_str(), "level 1: %d of %d balls start outside the picture", &outside, &of), 2)
+      << lines[0];
+  EXPECT_EQ(of, 30);
+  EXPECT_GT(outside, 20);
+  EXPECT_LE(outside, 30);
 }
 
 // From a fault: starting a level with no block finished it and started the next from inside,
