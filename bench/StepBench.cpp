@@ -61,6 +61,7 @@ void BM_FixedStepAgainstBox2d(benchmark::State& state) {
   const double steps = static_cast<double>(state.iterations()) * kStepsPerBatch;
   state.counters["game_us"] = gameSeconds / steps * 1e6;
   state.counters["box2d_us"] = rawSeconds / steps * 1e6;
+  state.counters["balls"] = static_cast<double>(state.range(0));
   state.counters["ratio"] = rawSeconds > 0.0 ? gameSeconds / rawSeconds : 0.0;
   // The game's world also holds the bodies of inactive objects, which Box2D skips in islands but
   // still walks in its per-body passes; the copy holds only the live ones.

@@ -53,9 +53,8 @@ run_bench heap '^BM_HeapAt500Balls'
 run_bench start '^BM_StartToFirstFrame$'
 run_bench play '^BM_OneSecondOfPlay/'
 
-# The game's step against raw Box2D comes from the engine's own step benchmark, a benchmark whose
-# name holds "Box2D"; until it is in bench/ its rows say so.
-step_filter="${STEP_FILTER:-Box2D}"
+# The game's step against raw Box2D in the same run, at 1, 50, 200 and 500 balls.
+step_filter="${STEP_FILTER:-^BM_FixedStepAgainstBox2d/}"
 if "$bench" --benchmark_list_tests --benchmark_filter="$step_filter" 2> /dev/null | grep -q .; then
   run_bench step "$step_filter"
 else
@@ -106,7 +105,7 @@ if [ -z "$step_rows" ]; then
   for balls in 1 50 200 500; do
     goal=1.1
     [ "$balls" = 1 ] && goal=2
-    row "game step / raw Box2D step, $balls balls [slot: engine bench]" "" "x" "<=" "$goal"
+    row "game step / raw Box2D step, $balls balls (benchmark missing)" "" "x" "<=" "$goal"
   done
 else
   while read -r balls ratio; do
