@@ -29,6 +29,13 @@ start_time=1800000000
 bash "$root/scripts/build.sh" pelloquay
 bash "$root/scripts/install-deps.sh" plot
 game="$root/build/pelloquay"
+# The code the game was built from, for the page: taken now, as the tree may change during the run.
+commit="$(git -C "$root" rev-parse --short HEAD 2>/dev/null || true)"
+made_from=""
+if [ -n "$commit" ]; then
+  made_from=" at commit $commit"
+  git -C "$root" diff --quiet HEAD -- src 2>/dev/null || made_from="$made_from (with changes to src/ not yet committed)"
+fi
 mkdir -p "$out"
 work="$(mktemp -d "${TMPDIR:-/tmp}/pelloquay-simulate.XXXXXX")"
 
@@ -58,12 +65,6 @@ csvs=()
 for seed in $(seq 1 "$seeds"); do csvs+=("$out/seed-$seed.csv"); done
 python3 "$root/tools/plot_balance.py" --out "$out/balance.png" \
   --title "Pelloquay bot, $hours h of game time, seeds 1 to $seeds" "${csvs[@]}"
-commit="$(git -C "$root" rev-parse --short HEAD 2>/dev/null || true)"
-made_from=""
-if [ -n "$commit" ]; then
-  made_from=" at commit $commit"
-  git -C "$root" diff --quiet HEAD -- src 2>/dev/null || made_from="$made_from (with changes to src/ not yet committed)"
-fi
 python3 "$root/tools/balance_table.py" --readme "$out/README.md" --hours "$hours" --start-time "$start_time" \
   --wall-seconds "$wall" --made-from "$made_from" "${csvs[@]}"
 rm -rf "$work"

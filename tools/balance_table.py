@@ -101,18 +101,24 @@ def kept_notes(path):
     return text[at + len(NOTES_MARKER):].strip() if at >= 0 else ""
 
 
+def format_wall(seconds):
+    if seconds is None:
+        return "not measured"
+    return f"{seconds:.0f} s" if seconds < 120 else f"{seconds / 60.0:.1f} min"
+
+
 def page(arguments, tables, notes):
     hours = f"{arguments.hours:g}"
-    wall = f"{arguments.wall_seconds / 60.0:.1f} minutes" if arguments.wall_seconds is not None else "not measured"
     names = ", ".join(f"[{table.name}.csv]({table.name}.csv)" for table in tables)
     return f"""# Balance: {hours} hours of game time, {len(tables)} seeds
 
 ![level, money and income rate over game time]({arguments.plot})
 
-Made with `bash scripts/simulate.sh {hours} {len(tables)}`{arguments.made_from}: the bot plays each seed headless
-(`--bot --seconds {arguments.hours * 3600:g} --seed N --start-time {arguments.start_time}`, on a save in
-memory), all seeds at once; wall time of the whole run: {wall}. Tables, one row per minute of game time:
-{names}.
+Made with `bash scripts/simulate.sh {hours} {len(tables)}`{arguments.made_from}. The bot plays each seed
+headless on a save in memory, all seeds at once:
+`build/pelloquay --headless --bot --seconds {arguments.hours * 3600:g} --seed N --start-time {arguments.start_time} --csv seed-N.csv`.
+Wall time of the whole simulation: {format_wall(arguments.wall_seconds)}. The tables, one row per minute of game
+time: {names}.
 
 Each time below is that of the first row that shows the milestone, so to the minute. A seed that
 never got there counts as later than any time: the median is "not reached" once half the seeds or

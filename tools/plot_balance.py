@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Draws balance tables (the CSV files of `pelloquay --headless --bot --csv`) into one PNG.
 
-Three panels over game time in hours, one colour per table: the level (with a marker where a ball
-kind is unlocked, one shape per kind), the money on a log scale, and the income rate on a log
-scale. A vertical line of the table's colour marks each prestige, numbered at the top.
+Four panels over game time in hours, one colour per table: the level (with a marker where a ball
+kind is unlocked, one shape per kind, unlocks made again after a prestige included), the money on
+a log scale, the income rate on a log scale, and the prestiges made so far (a step and a dot at
+each). A thin vertical line of the table's colour marks each prestige on every panel.
 
     python3 tools/plot_balance.py --out plot.png seed-1.csv [seed-2.csv ...]
 
@@ -49,22 +50,23 @@ def positive_or_none(values):
 
 
 def draw_table(axes, table, colour):
-    level_axes, money_axes, income_axes = axes
+    level_axes, money_axes, income_axes, prestige_axes = axes
     hours = [row.seconds / 3600.0 for row in table.rows]
-    level_axes.plot(hours, [row.level for row in table.rows], color=colour, linewidth=1.0, label=table.name)
-    money_axes.plot(hours, positive_or_none([row.money for row in table.rows]), color=colour, linewidth=0.8)
-    income_axes.plot(hours, positive_or_none([row.money_per_sec for row in table.rows]), color=colour, linewidth=0.8)
+    level_axes.plot(hours, [row.level for row in table.rows], color=colour, linewidth=0.9, label=table.name)
+    money_axes.plot(hours, positive_or_none([row.money for row in table.rows]), color=colour, linewidth=0.6)
+    income_axes.plot(hours, positive_or_none([row.money_per_sec for row in table.rows]), color=colour, linewidth=0.6)
+    prestige_axes.step(hours, [row.prestiges for row in table.rows], where="post", color=colour, linewidth=1.0)
 
     for kind, row in table.kind_unlocks():
         marker = KIND_MARKERS.get(kind, OTHER_KIND_MARKER)
-        level_axes.plot([row.seconds / 3600.0], [row.level], marker=marker, color=colour, markersize=5,
-                        markeredgecolor="black", markeredgewidth=0.5, linestyle="none")
+        level_axes.plot([row.seconds / 3600.0], [row.level], marker=marker, color=colour, markersize=4,
+                        markeredgecolor="black", markeredgewidth=0.4, linestyle="none")
 
     for number, row in table.prestige_times():
         for panel in axes:
-            panel.axvline(row.seconds / 3600.0, color=colour, linestyle="--", linewidth=0.7, alpha=0.7)
-        level_axes.annotate(f"P{number}", xy=(row.seconds / 3600.0, 1.0), xycoords=("data", "axes fraction"),
-                            xytext=(1, -2), textcoords="offset points", fontsize=6, color=colour, va="top")
+            panel.axvline(row.seconds / 3600.0, color=colour, linestyle="--", linewidth=0.5, alpha=0.45)
+        prestige_axes.plot([row.seconds / 3600.0], [number], marker="o", color=colour, markersize=3,
+                           linestyle="none")
 
 
 def kind_legend(pyplot, axes, tables):
@@ -76,7 +78,7 @@ def kind_legend(pyplot, axes, tables):
                 kinds.append(kind)
     handles = [pyplot.Line2D([], [], marker=KIND_MARKERS.get(kind, OTHER_KIND_MARKER), color="grey",
                              markeredgecolor="black", linestyle="none", label=f"{kind} unlocked") for kind in kinds]
-    handles.append(pyplot.Line2D([], [], color="grey", linestyle="--", label="prestige (P1, P2, ...)"))
+    handles.append(pyplot.Line2D([], [], color="grey", linestyle="--", label="prestige"))
     axes.legend(handles=handles, loc="lower right", fontsize=7)
 
 
@@ -94,18 +96,20 @@ def main():
         return 1
     pyplot = load_matplotlib()
 
-    figure, axes = pyplot.subplots(3, 1, sharex=True, figsize=(12, 10), dpi=100)
+    figure, axes = pyplot.subplots(4, 1, sharex=True, figsize=(14, 13), dpi=100,
+                                   gridspec_kw={"height_ratios": [3, 3, 3, 1.5]})
     colours = pyplot.get_cmap("tab10").colors
     for index, table in enumerate(tables):
         draw_table(axes, table, colours[index % len(colours)])
 
-    level_axes, money_axes, income_axes = axes
+    level_axes, money_axes, income_axes, prestige_axes = axes
     level_axes.set_ylabel("level")
     money_axes.set_ylabel("money ($)")
     money_axes.set_yscale("log")
     income_axes.set_ylabel("income rate ($/s)")
     income_axes.set_yscale("log")
-    income_axes.set_xlabel("game time (hours)")
+    prestige_axes.set_ylabel("prestiges")
+    prestige_axes.set_xlabel("game time (hours)")
     for panel in axes:
         panel.grid(True, which="major", alpha=0.3)
     money_axes.legend(*level_axes.get_legend_handles_labels(), loc="upper left", fontsize=7)

@@ -18,14 +18,22 @@ namespace {
 // The headless frame is the reference portrait screen, so a screenshot shows what a phone would.
 constexpr platform::Screen kHeadlessScreen{1125, 2436};
 
-/// Whether --csv or --plot names the save or a file beside it (told). Checked before the run, so a
-/// long simulation is not played for nothing.
-bool BalanceFileNamesSave(const CommandLine& options, const std::filesystem::path& savePath, platform::Log& log) {
+/// Whether --csv or --plot names the save or a file beside it, or a folder that is not there
+/// (told). Checked before the run, so a long simulation is not played for nothing.
+bool BalanceFilesRefused(const CommandLine& options, const std::filesystem::path& savePath, platform::Log& log) {
   for (const std::string* file : {&options.csvPath, &options.plotPath}) {
-    if (file->empty() || !platform::NamesSaveFile(*file, savePath)) continue;
-    log.TellWarning("Not played: " + *file + " is the save " + savePath.string() +
-                    " or a file kept beside it; name other files for --csv and --plot");
-    return true;
+    if (file->empty()) continue;
+    if (platform::NamesSaveFile(*file, savePath)) {
+      log.TellWarning("Not played: " + *file + " is the save " + savePath.string() +
+                      " or a file kept beside it; name other files for --csv and --plot");
+      return true;
+    }
+    const std::filesystem::path folder = std::filesystem::path(*file).parent_path();
+    std::error_code ignored;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ignored)) {
+      log.TellWarning("Not played: the folder " + folder.string() + " of " + *file + " does not exist");
+      return true;
+    }
   }
   return false;
 }
@@ -64,7 +72,7 @@ int RunHeadless(const CommandLine& options, PlatformBundle& bundle) {
 
 int PlayHeadless(platform::Scene& scene, const CommandLine& options, platform::Resources& resources, platform::Log& log,
                  const std::filesystem::path& savePath) {
-  if (BalanceFileNamesSave(options, savePath, log)) return 1;
+  if (BalanceFilesRefused(options, savePath, log)) return 1;
   scene.RunStartSteps();
   scene.RunFor(options.seconds);
   scene.Quit();

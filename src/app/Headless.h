@@ -21,6 +21,6 @@ int RunHeadless(const CommandLine& options, PlatformBundle& bundle);
 /// the balance table and plot of the scene's `BalanceRecorder` (for --csv and --plot) and, as the
 /// last line of standard output, the summary. Returns the exit code: 1 when the screenshot, table
 /// or plot was not written (among others, when it would have written over `savePath`; a table or
-/// plot named so is refused before anything is played).
+/// plot named so, or in a folder that is not there, is refused before anything is played).
 int PlayHeadless(platform::Scene& scene, const CommandLine& options, platform::Resources& resources, platform::Log& log,
                  const std::filesystem::path& savePath);

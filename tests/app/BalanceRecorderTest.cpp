@@ -189,7 +189,8 @@ TEST_F(BalanceRecorderTest, TwoRunsWithTheSameFlagsWriteTheSameTableToTheByte) {
 }
 
 // A table or plot named over the save would have replaced it after the whole run: it is refused
-// before anything is played; a table that cannot be written fails the run.
+// before anything is played, as is one in a folder that is not there; a table that cannot be
+// written after the run (a folder in its place) fails the run.
 TEST_F(BalanceRecorderTest, ATableOrPlotOverTheSaveIsRefusedBeforePlayingAndAnUnwritableOneFails) {
   const fs::path run = folder / "run";
   const std::string save = (run / "save.db").string();
@@ -205,9 +206,11 @@ TEST_F(BalanceRecorderTest, ATableOrPlotOverTheSaveIsRefusedBeforePlayingAndAnUn
       {"--csv '" + save + "'", "Not played: " + save + " is the save " + save, false},
       {"--csv '" + save + "-wal'", "Not played: " + save + "-wal is the save " + save, false},
       {"--csv '" + table + "' --plot '" + save + "'", "Not played: " + save + " is the save " + save, false},
-      {"--csv '" + (run / "no-such-folder" / "run.csv").string() + "'", "Balance table not written: cannot write ",
-       true},
+      {"--csv '" + (run / "no-such-folder" / "run.csv").string() + "'",
+       "Not played: the folder " + (run / "no-such-folder").string() + " of ", false},
+      {"--csv '" + (run / "a-folder").string() + "'", "Balance table not written: cannot write ", true},
   };
+  fs::create_directories(run / "a-folder");
   for (std::size_t index = 0; index < cases.size(); ++index) {
     const Case& c = cases[index];
     SCOPED_TRACE(c.flags);
