@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and run.
 # Quick when everything is present: apt is only touched for what is missing.
+#
+#   bash scripts/install-deps.sh          the build, the tests and the game
+#   bash scripts/install-deps.sh plot     only Python's matplotlib, for the balance plot
+#                                         (scripts/simulate.sh, --plot); nothing else needs it
 set -euo pipefail
 
 packages=(
@@ -10,6 +14,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
+case "${1:-}" in
+  "") ;;
+  plot) packages=(python3 python3-matplotlib) ;;
+  *)
+    echo "usage: bash scripts/install-deps.sh [plot]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -107,6 +107,17 @@ CLI::Option* AddChecked(CLI::App& app, const std::string& name, const std::strin
   return option;
 }
 
+/// The balance table records a bot's headless run: a person's play in a window is no measure of
+/// the game's pace, and a run without --headless may open a window.
+void CheckBalanceOptions(const CommandLine& options) {
+  if (options.csvPath.empty() && options.plotPath.empty()) return;
+  if (!options.headless || !options.bot)
+    throw CLI::ValidationError("--csv and --plot record a run the bot plays headless: add --headless and --bot");
+  if (!options.plotPath.empty() && options.csvPath.empty())
+    throw CLI::ValidationError("--plot draws the table --csv writes: add --csv FILE");
+  if (options.plotPath == options.csvPath) throw CLI::ValidationError("--csv and --plot must name two different files");
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
@@ -149,6 +160,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                  "Replace the save (--save, or the default one) with this file once it is checked, keeping a backup "
                  "of the old one, then stop without playing")
       ->type_name("FILE");
+  app.add_option("--csv", options.csvPath,
+                 "With --headless --bot: write one row of the game's figures per minute of game time to this CSV file")
+      ->type_name("FILE");
+  app.add_option("--plot", options.plotPath,
+                 "With --csv: draw level, money and income over time from it into this PNG file (needs Python 3 with "
+                 "matplotlib)")
+      ->type_name("FILE.png");
   app.add_flag("--quiet", options.quiet, "Nothing on standard error");
   app.add_flag("--verbose", options.verbose, "The full log on standard error, every diagnostic included");
 
@@ -161,6 +179,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     // Both say where the clock starts.
     if (options.away && options.startTime)
       throw CLI::ValidationError("--away and --start-time cannot be used together");
+    CheckBalanceOptions(options);
   } catch (const CLI::ParseError& error) {
     parsed.exitCode = app.exit(error);
   }

@@ -24,6 +24,8 @@ struct CommandLine {
   bool bot = false;                       ///< the computer plays (headless or in the window)
   std::string exportSavePath;             ///< copy the save to this file and stop, when not empty
   std::string importSavePath;             ///< replace the save with this file and stop, when not empty
+  std::string csvPath;                    ///< the balance table of a headless bot run, when not empty
+  std::string plotPath;                   ///< the balance plot (PNG) of that table, when not empty
 };
 
 /// Parses the arguments. Returns the options, or an exit code when the program should stop at

@@ -196,6 +196,7 @@ platform::Routine Game::DelayedNextLevel() {
 
 void Game::BlockDestroyed(std::int32_t value) {
   blocks -= 1;
+  ++blocksBroken;
   if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(value, true);
   if (blocks <= 0) NextLevel();
 }
@@ -207,6 +208,7 @@ void Game::BlowUpLevel() {
     if (block->destroyed) continue;
     const std::int32_t value = block->DestoryBlock(false);
     blocks -= 1;
+    ++blocksBroken;
     if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(value, false);
   }
   StartRoutine(DelayedNextLevel());

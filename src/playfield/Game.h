@@ -45,6 +45,9 @@ class Game : public Singleton<Game> {
   Levels levels;
   LevelStruct currentLevel;
   std::int32_t blocks = 0;  ///< blocks left in the level being played
+  /// Blocks destroyed since the field was made, by balls and bombs alike, across levels and
+  /// prestiges; a run's own count for the balance recorder, never saved.
+  std::int64_t blocksBroken = 0;
   float blockUnit = 0.0f;
   /// Redraws of a ball's starting cell before giving up on finding an empty one.
   int maxBallCellDraws = 200;

@@ -157,4 +157,28 @@ TEST(CommandLine, AwayIsWholeSecondsAndCannotGoWithAStartTime) {
   EXPECT_NE(both.printed.find("--away and --start-time cannot be used together"), std::string::npos) << both.printed;
 }
 
+// The balance table records only what the bot plays headless, and the plot is drawn from it.
+TEST(CommandLine, CsvAndPlotNeedAHeadlessBotRunAndTwoFiles) {
+  const Parsed good = Parse({"--headless", "--bot", "--csv", "run.csv", "--plot", "run.png"});
+  ASSERT_FALSE(good.result.exitCode.has_value()) << good.printed;
+  EXPECT_EQ(good.result.options.csvPath, "run.csv");
+  EXPECT_EQ(good.result.options.plotPath, "run.png");
+
+  const char* needsBot = "--csv and --plot record a run the bot plays headless: add --headless and --bot";
+  const std::vector<Bad> cases{
+      {{"--headless", "--csv", "run.csv"}, needsBot},
+      {{"--bot", "--csv", "run.csv"}, needsBot},
+      {{"--headless", "--plot", "run.png"}, needsBot},
+      {{"--headless", "--bot", "--plot", "run.png"}, "--plot draws the table --csv writes: add --csv FILE"},
+      {{"--headless", "--bot", "--csv", "run", "--plot", "run"}, "--csv and --plot must name two different files"},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(Joined(c.arguments));
+    const Parsed parsed = Parse(c.arguments);
+    ASSERT_TRUE(parsed.result.exitCode.has_value());
+    EXPECT_NE(*parsed.result.exitCode, 0);
+    EXPECT_NE(parsed.printed.find(c.message), std::string::npos) << parsed.printed;
+  }
+}
+
 }  // namespace
