@@ -13,8 +13,8 @@ jobs="${JOBS:-4}"
 # How many times the game is started for the start-up figure; the median is reported.
 starts="${STARTS:-21}"
 
-command -v jq > /dev/null || { echo "bench.sh needs jq (Debian package jq)" >&2; exit 1; }
-command -v taskset > /dev/null || { echo "bench.sh needs taskset (Debian package util-linux)" >&2; exit 1; }
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" bench
 
 # ---------------------------------------------------------------------------------------------
 # Build

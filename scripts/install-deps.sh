@@ -5,6 +5,7 @@
 #   bash scripts/install-deps.sh          the build, the tests and the game
 #   bash scripts/install-deps.sh plot     only Python's matplotlib, for the balance plot
 #                                         (scripts/simulate.sh, --plot); nothing else needs it
+#   bash scripts/install-deps.sh bench    only what scripts/bench.sh adds: jq and taskset
 set -euo pipefail
 
 packages=(
@@ -17,8 +18,9 @@ packages=(
 case "${1:-}" in
   "") ;;
   plot) packages=(python3 python3-matplotlib) ;;
+  bench) packages=(jq util-linux) ;;
   *)
-    echo "usage: bash scripts/install-deps.sh [plot]" >&2
+    echo "usage: bash scripts/install-deps.sh [plot | bench]" >&2
     exit 2
     ;;
 esac
