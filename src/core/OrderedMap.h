@@ -48,13 +48,12 @@ class OrderedMap {
   /// order, and still finds the key after any insert or erase. A miss searches the whole map
   /// and leaves the position found (or the size, when the key is absent) in `hint`.
   template <typename Probe>
-  const_iterator find(const Probe& key, std::size_t& hint) const {
+  [[gnu::always_inline]] const_iterator find(const Probe& key, std::size_t& hint) const {
+    // Forced inline, the miss path kept apart: called out of line, a string_view key is spilled
+    // to the stack as two words and read back as one wider load, a stall on every ball's step.
     if (hint < entries_.size() && entries_[hint].first == key)
       return entries_.begin() + static_cast<std::ptrdiff_t>(hint);
-    const auto found =
-        std::find_if(entries_.begin(), entries_.end(), [&](const value_type& entry) { return entry.first == key; });
-    hint = static_cast<std::size_t>(found - entries_.begin());
-    return found;
+    return FindAndRemember(key, hint);
   }
 
   /// Throws std::out_of_range for a missing key; code that can meet an unknown key (a kind read
@@ -107,5 +106,14 @@ class OrderedMap {
   friend bool operator==(const OrderedMap&, const OrderedMap&) = default;
 
  private:
+  /// The miss path of the hinted find: the whole map, leaving where the key was found in `hint`.
+  template <typename Probe>
+  const_iterator FindAndRemember(const Probe& key, std::size_t& hint) const {
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const value_type& entry) { return entry.first == key; });
+    hint = static_cast<std::size_t>(found - entries_.begin());
+    return found;
+  }
+
   std::vector<value_type> entries_;
 };
