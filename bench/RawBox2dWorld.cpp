@@ -4,16 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/Box2dColliders.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
 namespace {
 
-// The game's iteration counts and smallest collider (src/platform/Physics.cpp).
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
-constexpr float kMinExtent = b2_linearSlop;
 constexpr int kLayerCount = 8;
 
 /// Bit b of the mask of layer a: the scene lets layers a and b collide.
@@ -27,28 +24,6 @@ b2Filter FilterFor(const platform::PhysicsWorld& physics, platform::Layer layer)
     }
   }
   return filter;
-}
-
-void AddCollider(const platform::Body& owner, const platform::PhysicsWorld& physics, b2Body& body) {
-  const platform::Vec3 scale = owner.Owner().LossyScale();
-  b2PolygonShape box;
-  b2CircleShape circle;
-  b2FixtureDef fixture;
-  if (owner.shape == platform::Body::Shape::Box) {
-    const float halfWidth = std::max(owner.boxSize.x * std::fabs(scale.x) * 0.5f, kMinExtent);
-    const float halfHeight = std::max(owner.boxSize.y * std::fabs(scale.y) * 0.5f, kMinExtent);
-    box.SetAsBox(halfWidth, halfHeight, b2Vec2(owner.boxOffset.x * scale.x, owner.boxOffset.y * scale.y), 0.0f);
-    fixture.shape = &box;
-  } else {
-    circle.m_radius = std::max(owner.radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinExtent);
-    fixture.shape = &circle;
-  }
-  fixture.density = 1.0f;
-  fixture.friction = 0.0f;
-  fixture.restitution = 1.0f;
-  fixture.restitutionThreshold = 0.0f;
-  fixture.filter = FilterFor(physics, owner.layer);
-  body.CreateFixture(&fixture);
 }
 
 }  // namespace
@@ -67,8 +42,11 @@ void RawBox2dWorld::CopyFrom(const platform::Scene& scene) {
     definition.linearVelocity = {velocity.x, velocity.y};
     definition.fixedRotation = true;
     definition.allowSleep = false;
-    AddCollider(*owner, scene.physics(), *world_->CreateBody(&definition));
+    platform::AttachCollider(*owner, *world_->CreateBody(&definition), owner->Owner().LossyScale().XY(),
+                             FilterFor(scene.physics(), owner->layer));
   }
 }
 
-void RawBox2dWorld::Step() { world_->Step(platform::Time::kFixedStep, kVelocityIterations, kPositionIterations); }
+void RawBox2dWorld::Step() {
+  world_->Step(platform::Time::kFixedStep, platform::kVelocityIterations, platform::kPositionIterations);
+}

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/Box2dColliders.h"
 #include "platform/Box2dTimer.h"
 #include "platform/GameObject.h"
 #include "platform/Platform.h"
@@ -15,13 +16,6 @@
 namespace platform {
 
 namespace {
-
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
-
-// Below this a collider would be degenerate for Box2D; a collider scaled to nothing (a block
-// popping in from scale 0) keeps this size instead.
-constexpr float kMinExtent = b2_linearSlop;
 
 bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -41,18 +35,34 @@ Vec2 ScaleOf(const GameObject& object) {
 
 std::size_t LayerIndex(Layer layer) { return static_cast<std::size_t>(layer); }
 
-void AttachCollider(const Body& owner, b2Body& body, Vec2 scale) {
+/// Replaces bad settings with usable ones, saying so, so a broken template never reaches Box2D.
+void CheckSettings(Body& owner) {
+  if (owner.shape == Body::Shape::Box &&
+      !(owner.boxSize.x > 0.0f && owner.boxSize.y > 0.0f && IsFinite(owner.boxSize))) {
+    WarnOn(owner,
+           fmt::format("box size {}x{} is not positive; using the smallest box", owner.boxSize.x, owner.boxSize.y));
+    owner.boxSize = {kMinColliderExtent * 2.0f, kMinColliderExtent * 2.0f};
+  }
+  if (owner.shape == Body::Shape::Circle && !(owner.radius > 0.0f && std::isfinite(owner.radius))) {
+    WarnOn(owner, fmt::format("radius {} is not positive; using the smallest circle", owner.radius));
+    owner.radius = kMinColliderExtent;
+  }
+}
+
+}  // namespace
+
+void AttachCollider(const Body& owner, b2Body& body, Vec2 scale, const b2Filter& filter) {
   b2PolygonShape box;
   b2CircleShape circle;
   b2FixtureDef fixture;
   if (owner.shape == Body::Shape::Box) {
-    const float halfWidth = std::max(owner.boxSize.x * std::fabs(scale.x) * 0.5f, kMinExtent);
-    const float halfHeight = std::max(owner.boxSize.y * std::fabs(scale.y) * 0.5f, kMinExtent);
+    const float halfWidth = std::max(owner.boxSize.x * std::fabs(scale.x) * 0.5f, kMinColliderExtent);
+    const float halfHeight = std::max(owner.boxSize.y * std::fabs(scale.y) * 0.5f, kMinColliderExtent);
     const b2Vec2 centre(owner.boxOffset.x * scale.x, owner.boxOffset.y * scale.y);
     box.SetAsBox(halfWidth, halfHeight, centre, 0.0f);
     fixture.shape = &box;
   } else {
-    circle.m_radius = std::max(owner.radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinExtent);
+    circle.m_radius = std::max(owner.radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinColliderExtent);
     fixture.shape = &circle;
   }
   fixture.density = 1.0f;
@@ -60,24 +70,9 @@ void AttachCollider(const Body& owner, b2Body& body, Vec2 scale) {
   fixture.restitution = 1.0f;
   // Box2D's default threshold (1 m/s) turns slow bounces into slides along the wall.
   fixture.restitutionThreshold = 0.0f;
+  fixture.filter = filter;
   body.CreateFixture(&fixture);
 }
-
-/// Replaces bad settings with usable ones, saying so, so a broken template never reaches Box2D.
-void CheckSettings(Body& owner) {
-  if (owner.shape == Body::Shape::Box &&
-      !(owner.boxSize.x > 0.0f && owner.boxSize.y > 0.0f && IsFinite(owner.boxSize))) {
-    WarnOn(owner,
-           fmt::format("box size {}x{} is not positive; using the smallest box", owner.boxSize.x, owner.boxSize.y));
-    owner.boxSize = {kMinExtent * 2.0f, kMinExtent * 2.0f};
-  }
-  if (owner.shape == Body::Shape::Circle && !(owner.radius > 0.0f && std::isfinite(owner.radius))) {
-    WarnOn(owner, fmt::format("radius {} is not positive; using the smallest circle", owner.radius));
-    owner.radius = kMinExtent;
-  }
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Contacts and layer filtering
