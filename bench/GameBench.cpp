@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "HeadlessGame.h"
 #include "app/GameScene.h"
 #include "app/SimulatedPlatform.h"
 #include "core/GameEvents.h"
@@ -8,18 +9,6 @@
 #include "platform/Scene.h"
 
 namespace {
-
-/// The whole game headless, as the fast-forward runs it, with a given number of basic balls.
-struct HeadlessGame {
-  SimulatedPlatform simulated{99};
-  platform::Scene scene{simulated.platform, platform::Screen{1125, 2436}};
-
-  explicit HeadlessGame(int balls) {
-    BuildGameScene(scene);
-    scene.RunFrame(platform::Time::kFixedStep);
-    for (int i = 1; i < balls; ++i) GameEvents::current->IncreaseNumberOfBalls("basic");
-  }
-};
 
 // One second of game time (50 fixed steps and frames) with the field full of balls: how fast the
 // headless fast-forward plays.

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "HeadlessGame.h"
 #include "RawBox2dWorld.h"
 #include "app/GameScene.h"
 #include "app/SimulatedPlatform.h"
@@ -18,20 +19,6 @@ using Clock = std::chrono::steady_clock;
 // enough that the copied world still looks like the game's (blocks break, levels change).
 constexpr int kStepsPerBatch = 50;
 
-/// The whole game headless with a given number of basic balls, as the fast-forward runs it.
-struct HeadlessGame {
-  SimulatedPlatform simulated{99};
-  platform::Scene scene{simulated.platform, platform::Screen{1125, 2436}};
-
-  explicit HeadlessGame(int balls) {
-    BuildGameScene(scene);
-    scene.RunFrame(platform::Time::kFixedStep);
-    for (int i = 1; i < balls; ++i) GameEvents::current->IncreaseNumberOfBalls("basic");
-    // Let the new balls take their places and speeds before anything is copied or timed.
-    scene.RunFor(1.0);
-  }
-};
-
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The game's fixed step (one headless frame of exactly one step: fixed updates, the physics step,
@@ -39,7 +26,8 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 // the same world. Before each batch the copy is taken afresh from the game and stepped once
 // untimed, so its contacts exist as the game's do; both sides then run a batch in turn.
 void BM_FixedStepAgainstBox2d(benchmark::State& state) {
-  HeadlessGame game(static_cast<int>(state.range(0)));
+  // The new balls take their places and speeds before anything is copied or timed.
+  HeadlessGame game(static_cast<int>(state.range(0)), 1.0);
   RawBox2dWorld raw;
   double gameSeconds = 0.0;
   double rawSeconds = 0.0;
