@@ -9,24 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
-namespace {
-
-constexpr int kLayerCount = 8;
-
-/// Bit b of the mask of layer a: the scene lets layers a and b collide.
-b2Filter FilterFor(const platform::PhysicsWorld& physics, platform::Layer layer) {
-  b2Filter filter;
-  filter.categoryBits = static_cast<std::uint16_t>(1u << static_cast<unsigned>(layer));
-  filter.maskBits = 0;
-  for (int other = 0; other < kLayerCount; ++other) {
-    if (physics.LayersCollide(layer, static_cast<platform::Layer>(other))) {
-      filter.maskBits = static_cast<std::uint16_t>(filter.maskBits | (1u << other));
-    }
-  }
-  return filter;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void RawBox2dWorld::CopyFrom(const platform::Scene& scene) {
   world_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
@@ -43,7 +26,7 @@ void RawBox2dWorld::CopyFrom(const platform::Scene& scene) {
     definition.fixedRotation = true;
     definition.allowSleep = false;
     platform::AttachCollider(*owner, *world_->CreateBody(&definition), owner->Owner().LossyScale().XY(),
-                             FilterFor(scene.physics(), owner->layer));
+                             scene.physics().LayerFilter(owner->layer));
   }
 }
 

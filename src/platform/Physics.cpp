@@ -77,16 +77,12 @@ void AttachCollider(const Body& owner, b2Body& body, Vec2 scale, const b2Filter&
 // ---------------------------------------------------------------------------------------------
 // Contacts and layer filtering
 
-/// Box2D's callbacks for one world. Both run inside `b2World::Step`, so they only read and queue.
-class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter {
+/// Box2D's contact callback for one world. It runs inside `b2World::Step`, so it only reads and
+/// queues. Which layers meet is left to Box2D's own filter bits (`LayerFilter`): no call back into
+/// the game for every pair of colliders that starts to overlap.
+class PhysicsWorld::Listener : public b2ContactListener {
  public:
   explicit Listener(PhysicsWorld& world) : world_(world) {}
-
-  bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override {
-    const Body* a = BodyOf(fixtureA->GetBody());
-    const Body* b = BodyOf(fixtureB->GetBody());
-    return a != nullptr && b != nullptr && world_.LayersCollide(a->layer, b->layer);
-  }
 
   void BeginContact(b2Contact* contact) override {
     const Body* a = BodyOf(contact->GetFixtureA()->GetBody());
@@ -112,7 +108,6 @@ PhysicsWorld::PhysicsWorld()
   UseQuietBox2dTimer();
   std::fill(std::begin(collideMask_), std::end(collideMask_), ~std::uint32_t{0});
   world_->SetContactListener(listener_.get());
-  world_->SetContactFilter(listener_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -135,13 +130,21 @@ void PhysicsWorld::SetLayersCollide(Layer a, Layer b, bool collide) {
     collideMask_[j] &= ~(1u << i);
   }
 
-  // Box2D asks the filter only when two colliders start to overlap: pairs already overlapping
-  // are asked again only once their fixtures are flagged.
+  // Every collider takes the new bits; setting them also flags its pairs, so pairs already
+  // overlapping are judged again.
   for (Body* body : bodies_) {
     for (b2Fixture* fixture = body->body_->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
-      fixture->Refilter();
+      fixture->SetFilterData(LayerFilter(body->layer));
     }
   }
+}
+
+b2Filter PhysicsWorld::LayerFilter(Layer layer) const {
+  b2Filter filter;
+  const std::size_t i = LayerIndex(layer);
+  filter.categoryBits = static_cast<std::uint16_t>(i < kLayerCount ? 1u << i : 0xFFFFu);
+  filter.maskBits = static_cast<std::uint16_t>(i < kLayerCount ? collideMask_[i] & 0xFFFFu : 0xFFFFu);
+  return filter;
 }
 
 bool PhysicsWorld::LayersCollide(Layer a, Layer b) const {
@@ -201,7 +204,7 @@ void PhysicsWorld::SyncBeforeStep(Body& owner) {
   // A rescaled object gets a new collider; Box2D shapes cannot be resized in place.
   if (scale != owner.syncedScale_ && IsFinite(scale)) {
     body.DestroyFixture(body.GetFixtureList());
-    AttachCollider(owner, body, scale);
+    AttachCollider(owner, body, scale, LayerFilter(owner.layer));
     owner.syncedScale_ = scale;
   }
 
@@ -273,7 +276,7 @@ b2Body* PhysicsWorld::CreateBody(Body& owner) {
   definition.userData.pointer = reinterpret_cast<std::uintptr_t>(&owner);
 
   b2Body* body = world_->CreateBody(&definition);
-  AttachCollider(owner, *body, scale);
+  AttachCollider(owner, *body, scale, LayerFilter(owner.layer));
 
   owner.world_ = this;
   owner.creationOrder_ = nextCreationOrder_++;

@@ -9,6 +9,7 @@
 
 class b2Body;
 class b2World;
+struct b2Filter;
 
 namespace platform {
 
@@ -102,6 +103,8 @@ class PhysicsWorld {
   /// pairs already touching from the next step on.
   void SetLayersCollide(Layer a, Layer b, bool collide);
   bool LayersCollide(Layer a, Layer b) const;
+  /// Box2D's filter bits for a collider on the layer: its category, and the layers it meets.
+  b2Filter LayerFilter(Layer layer) const;
 
   /// One step: first bodies of objects that are not live are switched off (and switched back on
   /// once live again), bodies whose object was moved or rescaled follow it, then Box2D steps,
