@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace platform {
@@ -156,6 +158,17 @@ bool WriteFileWhole(const fs::path& path, std::span<const std::uint8_t> bytes, s
 
 bool WriteFileWhole(const fs::path& path, std::string_view text, std::string& error) {
   return WriteFileWhole(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+}
+
+std::optional<std::string> ReadFileWhole(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return std::nullopt;
+  std::stringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return contents.str();
 }
 
 }  // namespace platform

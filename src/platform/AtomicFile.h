@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,5 +63,9 @@ class AtomicFile {
 /// `error`, when any write, the flush or the rename fails.
 bool WriteFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& error);
 bool WriteFileWhole(const std::filesystem::path& path, std::string_view text, std::string& error);
+
+/// The whole text of a regular file, or nothing when it cannot be read. Anything but a plain file
+/// at the path (a folder, a device) counts as unreadable: it is not ours to read, move or replace.
+std::optional<std::string> ReadFileWhole(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,27 @@ TEST_F(AtomicFileTest, ACommittedFileReplacesTheTargetKeepingItsPermissionsAndLe
   EXPECT_EQ(ReadFile(target), "new contents");
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Names(), std::vector<std::string>{"out.bin"});
+}
+
+// Only a plain file is read: a folder or device in its place is no file of ours.
+TEST_F(AtomicFileTest, ReadingGivesAPlainFilesWholeTextAndNothingForAnythingElse) {
+  std::string error;
+  ASSERT_TRUE(WriteFileWhole(target, std::string("line\0and more", 13), error)) << error;
+  fs::create_directories(folder / "a folder");
+  struct Case {
+    fs::path path;
+    std::optional<std::string> read;
+  };
+  const Case cases[] = {
+      {target, std::string("line\0and more", 13)},
+      {folder / "missing", std::nullopt},
+      {folder / "a folder", std::nullopt},
+      {"/dev/null", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    EXPECT_EQ(ReadFileWhole(c.path), c.read);
+  }
 }
 
 TEST_F(AtomicFileTest, AFileAbandonedBeforeItsCommitLeavesTheTargetAsItWas) {

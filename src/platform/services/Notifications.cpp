@@ -161,18 +161,15 @@ void DesktopNotifications::Load(double nowUtc) {
   if (!std::filesystem::exists(file_, error)) return;
   // A folder (or anything but a plain file) in the file's place reads as empty on some systems and
   // would pass for a damaged file; it is not ours to move.
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(file_, error)) in.open(file_, std::ios::binary);
-  std::stringstream contents;
-  if (in.is_open()) contents << in.rdbuf();
-  if (!in.is_open() || in.bad()) {
+  const std::optional<std::string> contents = ReadFileWhole(file_);
+  if (!contents) {
     // Unreadable (permissions, a folder in its place): left as it is, and nothing is lost by
     // trying again next start. Until then, new reminders are held in memory.
     Complain("The notification file " + file_.string() + " cannot be read; reminders are kept until the game closes");
     file_.clear();
     return;
   }
-  nlohmann::json root = nlohmann::json::parse(contents.str(), nullptr, false);
+  nlohmann::json root = nlohmann::json::parse(*contents, nullptr, false);
   if (root.is_discarded() || !root.is_object() || !root.contains("notifications") ||
       !root["notifications"].is_array()) {
     // A name not yet taken, so that an earlier damaged copy is not replaced.

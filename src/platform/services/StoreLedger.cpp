@@ -49,18 +49,15 @@ void StoreLedger::Load() {
   std::error_code error;
   if (!std::filesystem::exists(file_, error)) return;
   // Anything but a plain file (a folder in its place) is not ours to read, move or replace.
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(file_, error)) in.open(file_, std::ios::binary);
-  std::stringstream contents;
-  if (in.is_open()) contents << in.rdbuf();
-  if (!in.is_open() || in.bad()) {
+  const std::optional<std::string> contents = ReadFileWhole(file_);
+  if (!contents) {
     Complain("The purchase ledger " + file_.string() +
              " cannot be read; it is left as it is, and purchases made now are kept until the game closes");
     file_.clear();
     return;
   }
 
-  const nlohmann::json root = nlohmann::json::parse(contents.str(), nullptr, false);
+  const nlohmann::json root = nlohmann::json::parse(*contents, nullptr, false);
   const bool usable = !root.is_discarded() && root.is_object() && root.contains("owned") && root["owned"].is_array();
   if (!usable) {
     const std::filesystem::path aside = AsideName(file_);
