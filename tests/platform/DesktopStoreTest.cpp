@@ -14,6 +14,7 @@
 #include "platform/Resources.h"
 #include "platform/services/DesktopStore.h"
 #include "platform/services/StoreLedger.h"
+#include "support/StoreRecorder.h"
 
 namespace {
 
@@ -34,26 +35,7 @@ constexpr const char* kSettings = R"({"products": [
   {"id": "pq_100_gems", "type": "consumable", "title": "100 Gems", "price": "$0.99"},
   {"id": "pq_550_gems", "type": "consumable", "title": "550 Gems", "price": "$4.99", "available": false}]})";
 
-/// Writes down what it hears, in order.
-class Recorder final : public platform::StoreListener {
- public:
-  std::vector<std::string> heard;
-  platform::StoreController* controller = nullptr;
-
-  void OnInitialized(platform::StoreController& c, platform::StoreExtensions&) override {
-    controller = &c;
-    heard.push_back("ready");
-  }
-  void OnInitializeFailed(platform::InitializationFailureReason reason) override {
-    heard.push_back("failed " + std::string(NameOf(reason)));
-  }
-  void ProcessPurchase(const platform::PurchaseEventArgs& args) override {
-    heard.push_back("bought " + args.purchasedProduct.id);
-  }
-  void OnPurchaseFailed(const platform::Product& product, PurchaseFailureReason reason) override {
-    heard.push_back("not bought " + product.id + " " + std::string(NameOf(reason)));
-  }
-};
+using Recorder = StoreRecorder;
 
 /// A fresh folder per test holding the assets (with the store's settings when a test writes
 /// them) and the ledger's place beside a save.

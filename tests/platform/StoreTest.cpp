@@ -8,6 +8,7 @@
 
 #include "platform/MainThreadQueue.h"
 #include "platform/services/Store.h"
+#include "support/StoreRecorder.h"
 
 namespace {
 
@@ -57,26 +58,7 @@ class ScriptedStore final : public platform::Store {
   void BeginRestore() override {}
 };
 
-/// Writes down what it hears, in order.
-class Recorder final : public platform::StoreListener {
- public:
-  std::vector<std::string> heard;
-  platform::StoreController* controller = nullptr;
-
-  void OnInitialized(platform::StoreController& c, platform::StoreExtensions&) override {
-    controller = &c;
-    heard.push_back("ready");
-  }
-  void OnInitializeFailed(platform::InitializationFailureReason reason) override {
-    heard.push_back("failed " + std::string(NameOf(reason)));
-  }
-  void ProcessPurchase(const platform::PurchaseEventArgs& args) override {
-    heard.push_back("bought " + args.purchasedProduct.id);
-  }
-  void OnPurchaseFailed(const platform::Product& product, PurchaseFailureReason reason) override {
-    heard.push_back("not bought " + product.storeSpecificId + " " + std::string(NameOf(reason)));
-  }
-};
+using Recorder = StoreRecorder;
 
 class StoreTest : public ::testing::Test {
  protected:
