@@ -535,7 +535,7 @@ void Bot::WatchAdForBonus() {
                        }
                        return Press("watch_ad_watch", "watch_ad") ? StepResult::Done : StepResult::Failed;
                      },
-                     [this, waited] {
+                     [waited] {
                        // The bot does not run during the ad; after it, the bonus follows within a frame or two.
                        if (AdManager::current != nullptr && AdManager::current->isBonusActive) return StepResult::Done;
                        return ++*waited < kRewardWaitFrames ? StepResult::Again : StepResult::Done;
@@ -568,7 +568,7 @@ void Bot::CollectOffline() {
                           *asked = true;
                           return StepResult::Done;
                         },
-                        [this, asked, waited, doubleUpLit] {
+                        [asked, waited, doubleUpLit] {
                           // The bot does not run while the ad shows; after it the doubled amounts show, the
                           // double-up button spent. A skipped or failed ad pays nothing: collect undoubled.
                           if (!*asked || !doubleUpLit()) return StepResult::Done;

@@ -44,7 +44,10 @@ double KindRate(const BallInfo& info, const IncomeModel& model) {
 std::vector<UpgradeOption> UpgradeOptions(const OrderedMap<std::string, BallInfo>& roster, bool atBallLimit,
                                           const IncomeModel& model, const PriceLookup& price) {
   std::vector<UpgradeOption> options;
-  for (const auto& [kind, info] : roster) {
+  for (const auto& entry : roster) {
+    // Named references, not a structured binding: the lambda below captures them.
+    const std::string& kind = entry.first;
+    const BallInfo& info = entry.second;
     const double now = KindRate(info, model);
     auto add = [&](Upgrade upgrade, void (BallInfo::*step)()) {
       BallInfo next = info;

@@ -69,7 +69,10 @@ Template SmallScatterTemplate() {
 /// their own, the other three share the basic one with their kind set.
 std::vector<Template> BallTemplates() {
   std::vector<Template> templates;
-  for (const auto& [kind, values] : Constants::BALL_VALUES) {
+  for (const auto& [name, values] : Constants::BALL_VALUES) {
+    // Copied, not captured: the template outlives the loop, and a structured binding cannot be captured
+    // by every compiler we build with.
+    const std::string kind = name;
     const std::string picture = values.image;
     templates.push_back({kind, kind, [kind, picture](GameObject& ball) {
                            AddBallBody(ball, picture, kBallRadius);
