@@ -37,9 +37,10 @@ struct RewardedAdEvents {
 /// A rewarded-video ad service holding one ad at a time. Every call is made on the main thread.
 /// A backend reports from whatever thread it runs on; each report is only posted to the main-thread
 /// queue, in arrival order, and runs there at the top of a later frame. Reports about an ad that a
-/// later `Load` replaced are dropped, with one exception: the reward and the close of the ad the
-/// player watched still arrive after a new load began (a backend may close before it rewards), so
-/// a watched ad is never left unpaid. Each ad's reward is delivered at most once.
+/// later `Load` replaced are dropped, with one exception: the reward and the close of an ad the
+/// player watched still arrive after a new load began, and even after the next ad was shown (a
+/// backend may close before it rewards, and confirm the reward late), so a watched ad is never
+/// left unpaid. Each ad's reward and close are delivered at most once.
 class RewardedAds {
  public:
   explicit RewardedAds(MainThreadQueue& mainThread);
@@ -90,6 +91,18 @@ class RewardedAds {
  private:
   enum class State { None, Loading, Loaded, Failed, Shown };
   struct Shared;
+  /// An ad the player was shown, with the handlers of its load, until its reward has come.
+  struct Watched {
+    std::uint64_t ad = 0;
+    RewardedAdEvents events;
+    bool rewarded = false;
+    bool closed = false;
+  };
+  /// How many shown ads still wait for a late reward; an older one (skipped, or from a backend
+  /// that never confirms) is forgotten.
+  static constexpr std::size_t kWatchedKept = 4;
+  Watched* FindWatched(std::uint64_t ad);
+  Watched* Latest() { return watched_.empty() ? nullptr : &watched_.back(); }
   void Deliver(std::uint64_t ad, Report report, const std::string& detail);
 
   MainThreadQueue& mainThread_;
@@ -104,11 +117,8 @@ class RewardedAds {
   std::uint64_t currentAd_ = 0;
   State state_ = State::None;
   RewardedAdEvents events_;
-  std::uint64_t watchedAd_ = 0;
-  RewardedAdEvents watchedEvents_;
-  bool watchedRewarded_ = false;
-  bool watchedClosed_ = false;
-  bool showing_ = false;
+  std::vector<Watched> watched_;  ///< in the order shown, the latest last
+  bool showing_ = false;          ///< the latest shown ad is on screen
 };
 
 }  // namespace platform

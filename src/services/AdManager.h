@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/Singleton.h"
@@ -35,12 +36,20 @@ class AdManager : public Singleton<AdManager> {
   /// Starts loading a fresh ad; the one before it is dropped.
   void RequestAndLoadRewardedAd();
   static platform::AdRequest CreateAdRequest();
-  void HandleUserEarnedReward(const std::string& reward);
+  /// Records the reward of the ad on screen (`currentReward`) for the next frame to grant.
   void ActivateReward();
+  /// The same for a named reward: "bonus" or "offline_doubleup"; any other name grants nothing.
+  void ActivateReward(const std::string& reward);
   void ActivateBonus();
 
   void Start() override;
   void Update() override;
   /// Lets go of the service: its handlers point at this component.
   void OnDestroy() override;
+
+ private:
+  /// What the ad being loaded will be watched for, filled in when it is shown. Each load has its
+  /// own, held by its reward handler: a reward that comes late, after another ad was shown for
+  /// something else, still grants what its own ad was watched for.
+  std::shared_ptr<std::string> loadingFor_;
 };
