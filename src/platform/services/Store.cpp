@@ -198,8 +198,9 @@ void Store::Restored(bool success, const std::vector<std::string>& productIds) {
       Product* product = store.products_.WithID(id);
       if (product == nullptr) continue;
       product->hasReceipt = true;
-      store.waiting_.push_back(
-          [restored = *product](StoreListener& listener) { listener.ProcessPurchase({restored}); });
+      store.waiting_.push_back([restored = *product](StoreListener& listener) {
+        listener.ProcessPurchase({restored, true});
+      });
     }
     store.Flush();
   });
