@@ -114,6 +114,8 @@ void Store::Release() {
 
 void Store::PostReady(std::vector<Product> products) {
   Post([products = std::move(products)](Store& store) mutable {
+    // A start answered twice: the second listing is older than what the player bought since.
+    if (store.state_ == State::Ready) return;
     store.state_ = State::Ready;
     store.products_ = ProductCollection(std::move(products));
     if (store.listener_ == nullptr) return;  // the next listener hears it when it attaches
