@@ -36,6 +36,7 @@ void RewardedAds::Show() {
   state_ = State::Shown;
   watched_.push_back({.ad = currentAd_, .events = events_});
   if (watched_.size() > kWatchedKept) watched_.erase(watched_.begin());
+  showing_ = true;
   BeginShow(currentAd_);
 }
 
@@ -91,8 +92,8 @@ void RewardedAds::Deliver(std::uint64_t ad, Report report, const std::string& de
     case Report::Shown: {
       // Only the latest ad shown can come on screen; an older one has had its turn.
       Watched* latest = Latest();
-      if (latest == nullptr || ad != latest->ad || latest->closed || showing_) return;
-      showing_ = true;
+      if (latest == nullptr || ad != latest->ad || latest->closed || latest->shown) return;
+      latest->shown = true;
       run(latest->events.shown);
       return;
     }

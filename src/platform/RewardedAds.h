@@ -54,7 +54,9 @@ class RewardedAds {
   void Load(const std::string& adUnit, const AdRequest& request, RewardedAdEvents events);
   /// Whether the current ad has loaded and not been shown yet.
   bool IsLoaded() const { return state_ == State::Loaded; }
-  /// Whether an ad is on screen (from its `shown` report to its `closed` report).
+  /// Whether an ad is on screen: from `Show` to its `closed` report. The backend's `shown` comes a
+  /// frame or more after `Show`; counting from `Show` keeps a second press in between from asking
+  /// again, and a collect from paying before the reward.
   bool IsShowing() const { return showing_; }
   /// Shows the loaded ad; does nothing when none is loaded.
   void Show();
@@ -95,6 +97,7 @@ class RewardedAds {
   struct Watched {
     std::uint64_t ad = 0;
     RewardedAdEvents events;
+    bool shown = false;  ///< its `shown` report came
     bool rewarded = false;
     bool closed = false;
   };

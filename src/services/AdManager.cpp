@@ -68,6 +68,8 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::AdWatch(const std::string& reward) {
+  // A second press before the video covers the game (it takes a frame): the video is coming.
+  if (IsShowingAd()) return;
   if (rewardedAd != nullptr && rewardedAd->IsLoaded()) {
     currentReward = reward;
     if (loadingFor_ != nullptr) *loadingFor_ = reward;

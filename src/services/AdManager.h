@@ -29,9 +29,11 @@ class AdManager : public Singleton<AdManager> {
   bool shouldDoubleReward = false;
 
   /// Shows a loaded ad for the reward ("bonus" from the watch-ad modal, "offline_doubleup" from
-  /// the offline earnings), or tells the player there is none and loads one.
+  /// the offline earnings), or tells the player there is none and loads one. Does nothing while
+  /// an ad shows.
   void AdWatch(const std::string& reward);
-  /// Whether an ad covers the game now (offline earnings wait with their collect until it ends).
+  /// Whether an ad covers the game now, from the press that shows it (offline earnings wait with
+  /// their collect until it ends).
   bool IsShowingAd() const;
   /// Starts loading a fresh ad; the one before it is dropped.
   void RequestAndLoadRewardedAd();

@@ -166,6 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Late: the reward comes seconds after the video closed, after the player did something
         // meanwhile.
         DoubleUpCase{"RewardAfterTheNextAdLoads", LateReward, nullptr, 0, false, kDoubledUp, 2, 1, 0, false},
+        // Collect pressed in the frame of the press, before the video is on screen: it waits.
+        DoubleUpCase{"CollectBeforeTheVideoIsOnScreen", nullptr, &OfflineDoubleUpFailureTest::Collect, 0.0, false,
+                     kDoubledUp, 2, 1, 0, false},
         DoubleUpCase{"RewardAfterThePlayerCollected", LateReward, &OfflineDoubleUpFailureTest::Collect, 6.0, false,
                      kSettled, 1, 0, 0, false},
         DoubleUpCase{"RewardAfterALevelChange", LateReward, &OfflineDoubleUpFailureTest::ChangeLevel, 6.0, false,

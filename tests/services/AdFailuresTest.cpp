@@ -193,3 +193,23 @@ TEST_F(LateRewardTest, ALateRewardGrantsWhatItsOwnVideoWasFor) {
 }
 
 }  // namespace
+
+namespace {
+
+class DoubleTapTest : public ServiceFailureFixture {};
+
+// The video comes on screen a frame after the press; a second press in between was told there
+// was no ad, and started a load that replaced nothing useful.
+TEST_F(DoubleTapTest, ASecondPressBeforeTheVideoIsOnScreenIsNotToldThereIsNoAd) {
+  Play(2.0);
+  const int loads = simulated.ads.loads();
+  ASSERT_TRUE(Press("bonus_button"));
+  ASSERT_TRUE(Press(Under("watch_ad", "watch_ad_watch")));
+  ASSERT_TRUE(Press(Under("watch_ad", "watch_ad_watch")));  // the same frame: nothing covers it yet
+  Play(8.0);
+  EXPECT_EQ(Told(kNoAds), 0);
+  EXPECT_EQ(State().multipliers.adBonus, 2.0f);
+  EXPECT_EQ(simulated.ads.loads(), loads + 1) << "only the close loads the next";
+}
+
+}  // namespace
