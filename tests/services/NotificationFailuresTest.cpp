@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,10 +10,12 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameScene.h"
 #include "core/GameState.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/services/Notifications.h"
 #include "support/ServiceFailureFixture.h"
@@ -153,5 +156,45 @@ INSTANTIATE_TEST_SUITE_P(
                       NotificationCase{"DueWhileInTheBackground", false, false, &NotificationFailureTest::PauseForADay,
                                        1, 0, 0}),
     [](const ::testing::TestParamInfo<NotificationCase>& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The desktop's program that never returns (a notification daemon that hangs): the reminder is
+// handed over and the game goes on; it never waits for the program.
+TEST(HangingNotifierTest, AReminderHandedToAProgramThatNeverEndsDoesNotHoldTheGame) {
+  const fs::path folder = fs::temp_directory_path() / ("pelloquay-hang-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path release = folder / "release";
+  const fs::path program = folder / "hanging-notify";
+  // It waits until the test lets it go, then notes that it ended.
+  std::ofstream(program) << "#!/bin/sh\nwhile [ ! -e " << release.string() << " ]; do sleep 0.05; done\ntouch "
+                         << (folder / "ended").string() << "\n";
+  fs::permissions(program, fs::perms::owner_all);
+
+  platform::Log log;
+  log.SetEchoToStderr(false);
+  log.StartCapture();
+  {
+    platform::CommandNotifier notifier(program);
+    platform::DesktopNotifications reminders({}, &log, &notifier, 0.0);
+    reminders.RegisterChannel({"pelloquay_channel_id", "Default Channel", "Generic notifications"});
+    const platform::SimulatedClock clock{0.0};
+    reminders.Schedule(platform::NotificationAfter(clock, 60, "pelloquay_channel_id", kDaily, "Claim it NOW!"));
+    reminders.Deliver(60.0);
+    EXPECT_FALSE(fs::exists(folder / "ended")) << "handed over while the program still runs";
+    EXPECT_TRUE(log.Contains(std::string("notification shown: \"") + kDaily + "\""));
+    EXPECT_TRUE(reminders.Pending().empty());
+    std::ofstream(release) << "";
+  }
+  // Let the program end before its folder goes, or it would wait for ever.
+  for (int i = 0; i < 1000 && !fs::exists(folder / "ended"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(fs::exists(folder / "ended"));
+  fs::remove_all(folder);
+}
 
 }  // namespace
