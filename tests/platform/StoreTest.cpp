@@ -178,7 +178,7 @@ TEST_F(StoreTest, ARestoreAnswersFirstAndThenDeliversWhatItFound) {
     answered = success;
     listener.heard.push_back("restore answered");
   });
-  store.Restored({"pq_special_offer", "pq_not_listed"});
+  store.Restored({"pq_special_offer", "pq_not_listed", "pq_100_gems"});  // a pack is never restored
   queue.RunPending();
   EXPECT_TRUE(answered);
   EXPECT_EQ(listener.heard, std::vector<std::string>{"restore answered"}) << "what it found comes a frame later";

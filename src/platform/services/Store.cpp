@@ -198,7 +198,8 @@ void Store::Restored(bool success, const std::vector<std::string>& productIds) {
   Post([productIds](Store& store) {
     for (const std::string& id : productIds) {
       Product* product = store.products_.WithID(id);
-      if (product == nullptr) continue;
+      // Only what the player owns can be found again; a pack of gems was used up when bought.
+      if (product == nullptr || product->type != ProductType::NonConsumable) continue;
       product->hasReceipt = true;
       store.waiting_.push_back([restored = *product](StoreListener& listener) {
         listener.ProcessPurchase({restored, true});
