@@ -268,7 +268,7 @@ void GameLoader::RepairBallRecord(const std::string& kind, const SeriazibleBallI
   fix(saved.powerCostGrowthRate, table.powerCostGrowthRate, saved.powerCostGrowthRate > 0.0, "powerCostGrowthRate");
   // The picture is looked up in the assets folder by this name: one that could lead elsewhere (an
   // absolute path, "..", a control byte) is never handed on.
-  fix(saved.image, table.image, platform::Resources::IsSafeName("Balls/" + saved.image), "picture name");
+  fix(saved.image, table.image, platform::Resources::IsSafeName(saved.image), "picture name");
 }
 
 // ---------------------------------------------------------------------------------------------
