@@ -10,6 +10,7 @@
 #include "core/GameState.h"
 #include "persistence/SaveFormat.h"
 #include "persistence/SaveRecords.h"
+#include "platform/Resources.h"
 #include "platform/SaveStore.h"
 #include "platform/Widgets.h"
 #include "playfield/Levels.h"
@@ -265,6 +266,9 @@ void GameLoader::RepairBallRecord(const std::string& kind, const SeriazibleBallI
   fix(saved.costGrowthRate, table.costGrowthRate, saved.costGrowthRate > 0.0, "costGrowthRate");
   fix(saved.speedCostGrowthRate, table.speedCostGrowthRate, saved.speedCostGrowthRate > 0.0, "speedCostGrowthRate");
   fix(saved.powerCostGrowthRate, table.powerCostGrowthRate, saved.powerCostGrowthRate > 0.0, "powerCostGrowthRate");
+  // The picture is looked up in the assets folder by this name: one that could lead elsewhere (an
+  // absolute path, "..", a control byte) is never handed on.
+  fix(saved.image, table.image, platform::Resources::IsSafeName(saved.image), "picture name");
 }
 
 // ---------------------------------------------------------------------------------------------
