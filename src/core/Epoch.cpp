@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "platform/Clock.h"
 
@@ -23,8 +22,8 @@ const platform::Clock& ActiveClock() {
 }
 
 /// Truncates toward zero and brings the result into [1, kLatest]: past the end of 32-bit time it
-/// counts on from kRestart (see the class comment). A clock that reports NaN reads as 1 rather than as an
-/// arbitrary number.
+/// counts on from kRestart (see the class comment). A clock that reports NaN reads as 1 rather
+/// than as an arbitrary number.
 std::int32_t ToWholeSeconds(double utcSeconds) {
   if (std::isnan(utcSeconds) || utcSeconds < 1.0) return 1;
   if (utcSeconds < static_cast<double>(kLatest) + 1.0) return static_cast<std::int32_t>(utcSeconds);
