@@ -2,7 +2,7 @@
 // for hours of game time on the simulated clock, as fast as the machine allows. Built with the
 // sanitizers by scripts/soak.sh, which is how it is meant to be run.
 //
-//   soak HOURS FOLDER [SEED] [GROWTH_PERCENT] [GROWTH_MIB]
+//   soak HOURS FOLDER [SEED]
 //
 // FOLDER receives the save (save.db, a real file store with its backups), the game's log
 // (soak.log) and, for a moment each minute, the files of the reload check. Every game minute the
@@ -17,10 +17,9 @@
 // minute of the start and of every prestige (which resets the world to one ball).
 //
 // It fails (exit code 1) when a save is not written, a reload differs or warns, the game logs a
-// warning, a sanitizer reports (the sanitizers end the program themselves), or the program's
-// own allocations (the in-use figure) in any hour after the first two exceed the peak of those two
-// by more than GROWTH_PERCENT (default 20) plus GROWTH_MIB (default 16): a leak. The slack covers
-// the balls a later prestige perk adds to the field.
+// warning, a sanitizer reports (the sanitizers end the program themselves), or in any hour after
+// the first two either memory figure rises above the peak of those two by more than its bound
+// (kInUseBound, kResidentBound): a leak.
 
 #include <algorithm>
 #include <charconv>
@@ -56,12 +55,23 @@ constexpr double kMiB = 1024.0 * 1024.0;
 /// prestige fill caches that then stay.
 constexpr int kWarmUpHours = 2;
 
+/// How far a figure may rise above its warm-up peak in a later hour.
+struct Bound {
+  double percent;
+  double mebibytes;
+};
+/// The program's allocations: 24 game hours under the sanitizers went from 1.3 MiB to 1.7 MiB as
+/// prestige perks took the field from 50 balls to 70. A leak of a kilobyte per game minute would
+/// cross this bound within a day of game time; one per save or per second, within hours.
+constexpr Bound kInUseBound{60.0, 1.0};
+/// The resident set: under the sanitizers it holds the quarantine of freed blocks, full (256 MiB)
+/// within the warm-up; the same run then rose from 452 MiB to 497 MiB.
+constexpr Bound kResidentBound{25.0, 32.0};
+
 struct SoakOptions {
   double hours = 0.0;
   fs::path folder;
   std::uint64_t seed = 1;
-  double growthPercent = 20.0;
-  double growthMiB = 16.0;
 };
 
 /// The peaks of one game hour.
@@ -86,7 +96,7 @@ bool ParseNumber(std::string_view text, double& value) {
 }
 
 bool ParseOptions(int argc, char** argv, SoakOptions& options) {
-  if (argc < 3 || argc > 6) return false;
+  if (argc < 3 || argc > 4) return false;
   if (!ParseNumber(argv[1], options.hours) || !(options.hours > 0.0 && options.hours <= 1000.0)) return false;
   options.folder = argv[2];
   if (argc > 3) {
@@ -94,8 +104,6 @@ bool ParseOptions(int argc, char** argv, SoakOptions& options) {
     const auto [end, error] = std::from_chars(seed.data(), seed.data() + seed.size(), options.seed);
     if (error != std::errc() || end != seed.data() + seed.size()) return false;
   }
-  if (argc > 4 && (!ParseNumber(argv[4], options.growthPercent) || options.growthPercent < 0.0)) return false;
-  if (argc > 5 && (!ParseNumber(argv[5], options.growthMiB) || options.growthMiB < 0.0)) return false;
   return true;
 }
 
@@ -254,31 +262,37 @@ class Soak {
     hour_ = HourFigures{};
   }
 
-  /// The leak bound: no hour after the warm-up holds more than the warm-up's peak, plus the slack.
-  bool WithinTheBound() const {
+  /// The leak bound: no hour after the warm-up holds more than the warm-up's peak, plus the slack,
+  /// of either figure.
+  bool WithinTheBounds() const {
     if (hours_.size() <= static_cast<std::size_t>(kWarmUpHours)) {
-      std::printf("soak: memory bound not checked: no game hour after the first %d\n", kWarmUpHours);
+      std::printf("soak: memory bounds not checked: no game hour after the first %d\n", kWarmUpHours);
       return true;
     }
+    const bool inUse = WithinTheBound("in use", &HourFigures::inUsePeak, kInUseBound);
+    const bool resident = WithinTheBound("resident", &HourFigures::residentPeak, kResidentBound);
+    return inUse && resident;
+  }
+
+  bool WithinTheBound(const char* name, std::size_t HourFigures::*figure, const Bound& slack) const {
     std::size_t baseline = 0;
-    for (int i = 0; i < kWarmUpHours; ++i) baseline = std::max(baseline, hours_[static_cast<std::size_t>(i)].inUsePeak);
-    const double bound =
-        static_cast<double>(baseline) * (1.0 + options_.growthPercent / 100.0) + options_.growthMiB * kMiB;
+    for (int i = 0; i < kWarmUpHours; ++i) baseline = std::max(baseline, hours_[static_cast<std::size_t>(i)].*figure);
+    const double bound = static_cast<double>(baseline) * (1.0 + slack.percent / 100.0) + slack.mebibytes * kMiB;
     bool within = true;
     for (std::size_t i = kWarmUpHours; i < hours_.size(); ++i) {
-      if (static_cast<double>(hours_[i].inUsePeak) <= bound) continue;
-      std::printf("soak: LEAK? hour %d holds %.1f MiB in use, above the bound of %.1f MiB\n", hours_[i].hour,
-                  hours_[i].inUsePeak / kMiB, bound / kMiB);
+      if (static_cast<double>(hours_[i].*figure) <= bound) continue;
+      std::printf("soak: LEAK? hour %d: %.1f MiB %s, above the bound of %.1f MiB\n", hours_[i].hour,
+                  hours_[i].*figure / kMiB, name, bound / kMiB);
       within = false;
     }
-    std::printf("soak: in-use bound %.1f MiB (the first %d hours' peak %.1f MiB + %.0f%% + %.0f MiB): %s\n",
-                bound / kMiB, kWarmUpHours, baseline / kMiB, options_.growthPercent, options_.growthMiB,
+    std::printf("soak: %s bound %.1f MiB (the first %d hours' peak %.1f MiB + %.0f%% + %.0f MiB): %s\n", name,
+                bound / kMiB, kWarmUpHours, baseline / kMiB, slack.percent, slack.mebibytes,
                 within ? "held" : "EXCEEDED");
     return within;
   }
 
   int Verdict() {
-    const bool within = WithinTheBound();
+    const bool within = WithinTheBounds();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     std::printf("soak: %ld saves written and reloaded identically of %ld checked, %ld errors, %.0f s of wall time\n",
                 savesIdentical_, savesChecked_, errors_, wall);
@@ -310,7 +324,7 @@ int main(int argc, char** argv) {
   SoakOptions options;
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: soak HOURS FOLDER [SEED] [GROWTH_PERCENT] [GROWTH_MIB]\n"
+                 "usage: soak HOURS FOLDER [SEED]\n"
                  "  HOURS of game time above 0 (at most 1000); FOLDER gets the save and the log\n");
     return 2;
   }

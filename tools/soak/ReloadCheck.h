@@ -49,13 +49,28 @@ struct Outcome {
 /// whether it was written.
 using WriteRunningGame = std::function<bool(const std::filesystem::path&)>;
 
-/// What a load changes on purpose, so a reload may differ there from the running game: an income
-/// boost that ran out loads as never started (its start time reads 0).
+/// Whether the reload read a start time (Unix seconds) of the running game as 0, and `ranOut`:
+/// its timed bonus is over.
+inline bool ReadsAsNeverStarted(const SaveComparison::StoredValue& running, const SaveComparison::StoredValue& reloaded,
+                                bool ranOut) {
+  return running.sqliteType == SQLITE_INTEGER && reloaded.sqliteType == SQLITE_INTEGER && reloaded.integer == 0 &&
+         ranOut;
+}
+
+/// What a load changes on purpose, so a reload may differ there from the running game. A timed
+/// bonus that has run out keeps its start time in the running game (its end only switches it off)
+/// but loads as never started: the income boost once no second is left, the ad bonus once its end
+/// is past (at its very end it still loads as running). The permanent ad bonus (-1) never runs out.
 inline const std::vector<SaveComparison::Allowance> kLoadRepairs{
     {"income_boost_started",
      [](const SaveComparison::StoredValue& running, const SaveComparison::StoredValue& reloaded, double now) {
-       return running.sqliteType == SQLITE_INTEGER && reloaded.sqliteType == SQLITE_INTEGER && reloaded.integer == 0 &&
-              running.integer + Constants::INCOME_BOOST_LIFETIME - static_cast<std::int64_t>(now) <= 0;
+       const std::int64_t left = running.integer + Constants::INCOME_BOOST_LIFETIME - static_cast<std::int64_t>(now);
+       return ReadsAsNeverStarted(running, reloaded, left <= 0);
+     }},
+    {"bonus_started",
+     [](const SaveComparison::StoredValue& running, const SaveComparison::StoredValue& reloaded, double now) {
+       const std::int64_t left = running.integer + Constants::AD_BONUS_LIFETIME - static_cast<std::int64_t>(now);
+       return ReadsAsNeverStarted(running, reloaded, running.integer != -1 && left < 0);
      }},
 };
 
