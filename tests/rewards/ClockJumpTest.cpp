@@ -164,26 +164,25 @@ constexpr double kNearTheEnd = kPast32Bit - 1800.0;  // the jump is then 1200 s 
 
 // clang-format off
 const std::vector<JumpCase> kJumps{
-    // Set back a day: every saved time lies in the future and counts as now. With the game closed
-    // the bonuses start their half hour again and nothing is paid; while it runs they keep the
-    // time they had left.
-    {"BackADayBetweenRuns", kIn2027, When::BetweenRuns, kIn2027 + kPlayed - kDay, std::nullopt, false, "30:00", "Bonus Active\n30:00", 2},
+    // Set back a day: nothing is paid for the time away, and the bonuses keep the time they had
+    // left, whether the game was closed (their starts move back with the clock) or running. A
+    // fresh half hour at every set-back would keep them on for good.
+    {"BackADayBetweenRuns", kIn2027, When::BetweenRuns, kIn2027 + kPlayed - kDay, std::nullopt, false, "20:00", "Bonus Active\n20:00", 2},
     {"BackADayDuringARun",  kIn2027, When::DuringRun,   kIn2027 + kPlayed - kDay, std::nullopt, false, "20:00", "Bonus Active\n20:00", 1},
     // Forward a year: the time away is paid up to the cap, the daily bonus is due at the start,
     // the bonuses are over and both reminders have fallen due.
     {"ForwardAYearBetweenRuns", kIn2027, When::BetweenRuns, kIn2027 + kPlayed + kYear, kCap,         true,  "Inactive", "Bonus Inactive", 0},
     {"ForwardAYearDuringARun",  kIn2027, When::DuringRun,   kIn2027 + kPlayed + kYear, std::nullopt, false, "Inactive", "Bonus Inactive", 0},
     // To the first second past 32-bit time, from 2027. The game's clock then reads 2001 and counts
-    // on (it would otherwise stand still for good): to the game it went back, so what the save
-    // holds counts as now, as for a clock set back, and the reminders, which go by the calendar,
-    // have fallen due.
-    {"To2038BetweenRuns", kIn2027, When::BetweenRuns, kPast32Bit, std::nullopt, false, "30:00", "Bonus Active\n30:00", 0},
+    // on (it would otherwise stand still for good): to the game it went back, as for a clock set
+    // back, and the reminders, which go by the calendar, have fallen due.
+    {"To2038BetweenRuns", kIn2027, When::BetweenRuns, kPast32Bit, std::nullopt, false, "20:00", "Bonus Active\n20:00", 0},
     {"To2038DuringARun",  kIn2027, When::DuringRun,   kPast32Bit, std::nullopt, false, "20:00", "Bonus Active\n20:00", 0},
     // Just before the end, from twenty minutes before it: an ordinary 19-minute jump.
     {"ToJustBefore2038BetweenRuns", kNearTheEnd, When::BetweenRuns, kPast32Bit - 60.0, 1140,         false, "01:00", "Bonus Active\n01:00", 2},
     {"ToJustBefore2038DuringARun",  kNearTheEnd, When::DuringRun,   kPast32Bit - 60.0, std::nullopt, false, "01:00", "Bonus Active\n01:00", 1},
     // Just after it, from twenty minutes before: as the jump from 2027.
-    {"ToJustAfter2038BetweenRuns", kNearTheEnd, When::BetweenRuns, kPast32Bit + 60.0, std::nullopt, false, "30:00", "Bonus Active\n30:00", 2},
+    {"ToJustAfter2038BetweenRuns", kNearTheEnd, When::BetweenRuns, kPast32Bit + 60.0, std::nullopt, false, "20:00", "Bonus Active\n20:00", 2},
     {"ToJustAfter2038DuringARun",  kNearTheEnd, When::DuringRun,   kPast32Bit + 60.0, std::nullopt, false, "20:00", "Bonus Active\n20:00", 1},
     // Far in the future, where a headless run may start: the clock reads a later time of its
     // stretch than 2027, so this is a long time away.
