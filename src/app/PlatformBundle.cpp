@@ -40,12 +40,16 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
   log_.SetTerminal(TerminalFor(options));
   std::filesystem::path logPath = options.logPath;
   if (logPath.empty()) {
-    logPath = savePath.parent_path() / "pelloquay.log";
     std::error_code ignored;
     if (!savePath.parent_path().empty()) std::filesystem::create_directories(savePath.parent_path(), ignored);
+    // The game's own log file, unlike one the player names, is never appended through a link out
+    // of the save's folder.
+    logPath = platform::FileBesideSave(savePath, "pelloquay.log", log_);
   }
   // Lines appended to the save or to a journal beside it would damage the save: that log is refused.
-  if (platform::NamesSaveFile(logPath, savePath)) {
+  if (logPath.empty()) {
+    log_.Line("no log file: the log goes to the terminal only");
+  } else if (platform::NamesSaveFile(logPath, savePath)) {
     log_.TellWarning("Not logging to " + logPath.string() + ": it is the save " + savePath.string() +
                      " or a file kept beside it; name another file for the log");
   } else {
@@ -90,7 +94,7 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
     notifier_ = platform::CommandNotifier::Find();
     log_.Line(notifier_ ? "desktop notifications through " + notifier_->program().string()
                         : std::string("no desktop notifications: due reminders are logged"));
-    notificationFile = savePath.parent_path() / (savePath.stem().string() + "-notifications.json");
+    notificationFile = platform::FileBesideSave(savePath, savePath.stem().string() + "-notifications.json", log_);
   }
   notifications_ =
       std::make_unique<platform::DesktopNotifications>(notificationFile, &log_, notifier_.get(), clock_->UtcSeconds());
@@ -124,7 +128,8 @@ PlatformBundle::PlatformBundle(const CommandLine& options, Mode mode, const std:
   // dialog and keeps what was bought beside the save; a headless run's confirms by itself at set
   // game times, and nothing buys there unless a test says so.
   if (mode == Mode::Window) {
-    const std::filesystem::path ledger = savePath.parent_path() / (savePath.stem().string() + "-store.json");
+    const std::filesystem::path ledger =
+        platform::FileBesideSave(savePath, savePath.stem().string() + "-store.json", log_);
     auto desktop = std::make_unique<platform::DesktopStore>(mainThread_, *resources_, &log_, ledger);
     platform_.purchasePrompt = &desktop->prompt();
     store_ = std::move(desktop);

@@ -10,6 +10,7 @@
 #include "core/GameState.h"
 #include "persistence/SaveFormat.h"
 #include "persistence/SaveRecords.h"
+#include "platform/Resources.h"
 #include "platform/SaveStore.h"
 #include "platform/Widgets.h"
 #include "playfield/Levels.h"
@@ -52,6 +53,7 @@ SeriazibleBallInfo TableEntry(const std::string& kind, std::size_t place) {
 
 void GameLoader::Load() {
   now_ = Epoch::Current();
+  setBack_ = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{ReadWentOffline(store_, now_)} - now_));
   LoadSound();
   LoadDailyBonus();
   if (GameState::current != nullptr) {
@@ -144,7 +146,8 @@ void GameLoader::LoadBoostsAndPrestigePerks() {
 }
 
 void GameLoader::LoadIncomeBoost() {
-  std::int32_t started = NotInTheFuture(Read(store_, kIncomeBoostStarted), "income boost start");
+  std::int32_t started =
+      NotInTheFuture(WithTheClockSetBack(Read(store_, kIncomeBoostStarted)), "income boost start");
   IncomeBoost* boost = IncomeBoost::current;
   if (boost == nullptr) return;
   const std::int64_t remaining = std::int64_t{started} + Constants::INCOME_BOOST_LIFETIME - now_;
@@ -176,7 +179,7 @@ void GameLoader::LoadAdBonus() {
     Repair("the ad bonus start is negative; the bonus counts as over");
     started = 0;
   }
-  if (started != -1) started = NotInTheFuture(started, "ad bonus start");
+  if (started != -1) started = NotInTheFuture(WithTheClockSetBack(started), "ad bonus start");
 
   GameState* state = GameState::current;
   if (started == -1) {
@@ -265,6 +268,9 @@ void GameLoader::RepairBallRecord(const std::string& kind, const SeriazibleBallI
   fix(saved.costGrowthRate, table.costGrowthRate, saved.costGrowthRate > 0.0, "costGrowthRate");
   fix(saved.speedCostGrowthRate, table.speedCostGrowthRate, saved.speedCostGrowthRate > 0.0, "speedCostGrowthRate");
   fix(saved.powerCostGrowthRate, table.powerCostGrowthRate, saved.powerCostGrowthRate > 0.0, "powerCostGrowthRate");
+  // The picture is looked up in the assets folder by this name: one that could lead elsewhere (an
+  // absolute path, "..", a control byte) is never handed on.
+  fix(saved.image, table.image, platform::Resources::IsSafeName(saved.image), "picture name");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -348,6 +354,11 @@ std::int32_t GameLoader::NotInTheFuture(std::int32_t stamp, std::string_view wha
   // the save is damaged, so this is not counted as a repair the player is told about.
   if (warn_) warn_("Save: the saved " + std::string(what) + " lies in the future; it counts as now");
   return now_;
+}
+
+std::int32_t GameLoader::WithTheClockSetBack(std::int32_t started) const {
+  if (setBack_ == 0 || started <= setBack_) return started;
+  return started - setBack_;
 }
 
 void GameLoader::Repair(const std::string& message) {

@@ -57,10 +57,17 @@ class GameLoader {
   /// A stored moment later than now counts as now (the clock was set back, or the save edited);
   /// logged, but not counted among the repairs.
   std::int32_t NotInTheFuture(std::int32_t stamp, std::string_view what);
+  /// A timed bonus's start, moved back by as much as the clock was set back since the save: the
+  /// bonus keeps the time it had left when the game was saved, rather than a fresh lifetime each
+  /// time the clock goes back. 0 ("never") stays 0; a start the move would push to 0 or below is
+  /// left as it is (and then counts as now).
+  std::int32_t WithTheClockSetBack(std::int32_t started) const;
   void Repair(const std::string& message);
 
   const platform::SaveStore& store_;
   Warn warn_;
   std::int32_t now_ = 0;
+  /// How far now lies before the time of the last save (0 unless the clock was set back).
+  std::int32_t setBack_ = 0;
   int repairs_ = 0;
 };

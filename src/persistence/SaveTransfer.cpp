@@ -5,6 +5,7 @@
 #include "persistence/SaveManager.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/SavePaths.h"
 #include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "ui/Toast.h"
@@ -25,8 +26,14 @@ void SaveTransfer::Import() {
   if (store == nullptr) return;
   const fs::path source = ImportPath();
   std::error_code error;
-  if (!fs::exists(source, error)) {
+  if (!fs::exists(fs::symlink_status(source, error))) {
     Tell("To import a save, put it at " + source.string());
+    return;
+  }
+  // The file the settings import has a fixed name in the save's folder: a link there that leads
+  // elsewhere was not put there by the player's choice of file, so it is not followed.
+  if (const std::string problem = platform::LeavesItsFolder(source); !problem.empty()) {
+    Tell("The save " + source.string() + " is not imported: " + problem);
     return;
   }
 

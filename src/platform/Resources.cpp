@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/Log.h"
+#include "platform/PathInside.h"
 
 namespace platform {
 
@@ -24,8 +26,12 @@ bool IsRegularFile(const fs::path& path) {
   return fs::is_regular_file(path, error);
 }
 
-/// The name as it can be shown in a log line: control bytes (a NUL among them) as \xNN.
+/// The name as it can be shown in a log line: control bytes (a NUL among them) as \xNN, and a
+/// name far longer than any resource's cut short.
 std::string Printable(std::string_view name) {
+  constexpr std::size_t kShownBytes = 80;
+  const bool cut = name.size() > kShownBytes;
+  if (cut) name = name.substr(0, kShownBytes);
   std::string shown;
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
@@ -37,7 +43,21 @@ std::string Printable(std::string_view name) {
       shown += c;
     }
   }
+  if (cut) shown += "...";
   return shown;
+}
+
+/// "name (nor with .json or .txt)": the names a lookup tried.
+std::string Tried(std::string_view name, std::initializer_list<std::string_view> extensions) {
+  std::string tried = Printable(name);
+  const char* separator = " (nor with ";
+  for (const std::string_view extension : extensions) {
+    tried += separator;
+    tried += extension;
+    separator = " or ";
+  }
+  if (extensions.size() > 0) tried += ")";
+  return tried;
 }
 
 /// The file's bytes, or nothing when it cannot be read or turns out longer than `maxBytes` (a file
@@ -90,19 +110,22 @@ fs::path Resources::Locate(const std::string& explicitRoot, const fs::path& exec
   return sourceAssets;
 }
 
-bool Resources::IsSafeName(std::string_view name) {
-  if (name.empty()) return false;
-  if (name.find('\0') != std::string_view::npos || name.find('\\') != std::string_view::npos) return false;
-  if (name.front() == '/' || fs::path(name).has_root_path()) return false;
+std::string Resources::NameProblem(std::string_view name) {
+  if (name.empty()) return "it is empty";
+  if (name.size() > kMaxNameBytes) return "it is longer than " + std::to_string(kMaxNameBytes) + " bytes";
+  if (std::ranges::any_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    return "it holds a control byte";
+  if (name.find('\\') != std::string_view::npos) return "it holds a backslash";
+  if (name.front() == '/' || fs::path(name).has_root_path()) return "it is an absolute path";
 
   // Compare whole components: "a..b" and "..hidden" are ordinary names.
   std::size_t start = 0;
   while (start <= name.size()) {
     const std::size_t end = std::min(name.find('/', start), name.size());
-    if (name.substr(start, end - start) == "..") return false;
+    if (name.substr(start, end - start) == "..") return "it climbs out with \"..\"";
     start = end + 1;
   }
-  return true;
+  return {};
 }
 
 void Resources::Report(const std::string& message) const {
@@ -113,29 +136,42 @@ void Resources::Report(const std::string& message) const {
   }
 }
 
-std::optional<fs::path> Resources::Resolve(std::string_view name) const {
-  if (!IsSafeName(name)) {
-    Report("Resource name refused (must be a relative path without \"..\"): \"" + Printable(name) + "\"");
+std::optional<fs::path> Resources::FindFile(std::string_view name, std::initializer_list<std::string_view> extensions,
+                                            std::string_view kind) const {
+  const std::string what(kind);
+  if (const std::string problem = NameProblem(name); !problem.empty()) {
+    Report(what + " name refused (" + problem + "): \"" + Printable(name) + "\"");
     return std::nullopt;
   }
-  return root_ / fs::path(name);
+
+  // The exact name first, then each extension. The first candidate that is there decides: a file
+  // inside is the answer, and one that leads out is refused outright rather than stepped over,
+  // so a planted link is always heard of.
+  const fs::path exact = root_ / fs::path(name);
+  std::vector<fs::path> candidates{exact};
+  for (const std::string_view extension : extensions) candidates.push_back(fs::path(exact) += extension);
+  for (const fs::path& candidate : candidates) {
+    const PathInside found = ResolveInside(candidate, root_);
+    if (found.verdict == PathInside::Verdict::Outside) {
+      Report(what + " refused: " + Printable(name) + " leads outside the assets folder " + root_.string() + " (to " +
+             found.resolved.string() + "); it is not read");
+      return std::nullopt;
+    }
+    if (found.verdict == PathInside::Verdict::Unfollowable) {
+      Report(what + " refused: " + Printable(name) + ": " + found.problem + "; it is not read");
+      return std::nullopt;
+    }
+    if (found.inside() && IsRegularFile(found.resolved)) return found.resolved;
+  }
+  Report(what + " not found: " + Tried(name, extensions));
+  return std::nullopt;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name, std::uintmax_t maxBytes) const {
-  std::optional<fs::path> path = Resolve(name);
+  // Text resources are named without their extension ("LevelMaps/duck"), like images.
+  const std::optional<fs::path> path = FindFile(name, {".json", ".txt"});
   if (!path) return std::nullopt;
 
-  // Text resources are named without their extension ("LevelMaps/duck"), like images.
-  for (const char* extension : {".json", ".txt"}) {
-    if (IsRegularFile(*path)) break;
-    fs::path withExtension = *Resolve(name);
-    withExtension += extension;
-    if (IsRegularFile(withExtension)) path = withExtension;
-  }
-  if (!IsRegularFile(*path)) {
-    Report("Resource not found: " + Printable(name));
-    return std::nullopt;
-  }
   std::error_code error;
   const std::uintmax_t size = fs::file_size(*path, error);
   if (!error && size > maxBytes) {
@@ -150,17 +186,6 @@ std::optional<std::string> Resources::LoadText(std::string_view name, std::uintm
   return text;
 }
 
-std::optional<fs::path> Resources::ImagePath(std::string_view name) const {
-  const std::optional<fs::path> path = Resolve(name);
-  if (!path) return std::nullopt;
-
-  if (IsRegularFile(*path)) return path;
-  fs::path withExtension = *path;
-  withExtension += ".png";
-  if (IsRegularFile(withExtension)) return withExtension;
-
-  Report("Resource not found: " + Printable(name) + " (nor " + Printable(name) + ".png)");
-  return std::nullopt;
-}
+std::optional<fs::path> Resources::ImagePath(std::string_view name) const { return FindFile(name, {".png"}); }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,8 +12,10 @@ namespace platform {
 
 class Log;
 
-/// Text and image resources by name ("LevelMaps/monster_10.json", "Balls/ball_2") from the assets
-/// folder. Names are relative: a name with ".." or an absolute path is refused with a logged error.
+/// Text, image and sound resources by name ("LevelMaps/monster_10.json", "Balls/ball_2") from the
+/// assets folder. Every name is resolved here and nowhere else: it must be a plain relative name
+/// (see NameProblem), and the file it reaches, every link followed, must lie inside the assets
+/// folder. A refused name reads nothing and is logged by name, like a missing resource.
 /// The log, when given, must outlive the Resources.
 class Resources {
  public:
@@ -28,6 +31,9 @@ class Resources {
 
   /// No bound on a text resource's size.
   static constexpr std::uintmax_t kNoLimit = std::numeric_limits<std::uintmax_t>::max();
+  /// The longest name taken: the game's own are under 40 bytes; a longer one is a damaged or
+  /// hostile name, and would only make a long log line.
+  static constexpr std::size_t kMaxNameBytes = 200;
 
   /// The text of a resource: the name as given, or with ".json" or ".txt" appended. Nothing
   /// (logged) when it is missing, unreadable or refused, or longer than `maxBytes`: a file that
@@ -36,14 +42,21 @@ class Resources {
   /// The file of an image resource: the name as given, or with ".png" appended; nothing (logged)
   /// when neither exists or the name is refused.
   std::optional<std::filesystem::path> ImagePath(std::string_view name) const;
-  /// Whether the name is safe to resolve under the root: not empty, relative, no ".." component,
-  /// no backslash (a separator on Windows) and no NUL byte.
-  static bool IsSafeName(std::string_view name);
+  /// The regular file a name stands for, every link followed: the name as given, else with each
+  /// of `extensions` appended in turn. Nothing, with a log line led by `kind` ("Resource",
+  /// "Sound"), when the name is refused, none of them is a file, or the first one there leads out
+  /// of the assets folder or through a link that cannot be followed.
+  std::optional<std::filesystem::path> FindFile(std::string_view name,
+                                                std::initializer_list<std::string_view> extensions,
+                                                std::string_view kind = "Resource") const;
+  /// Why the name cannot name a resource, or empty when it can: it must not be empty or longer
+  /// than kMaxNameBytes, and must be relative, with no ".." component, no backslash (a separator
+  /// on Windows) and no control byte (a NUL among them).
+  static std::string NameProblem(std::string_view name);
+  static bool IsSafeName(std::string_view name) { return NameProblem(name).empty(); }
   const std::filesystem::path& root() const { return root_; }
 
  private:
-  /// The name under the root, or nothing (logged) when it is refused.
-  std::optional<std::filesystem::path> Resolve(std::string_view name) const;
   void Report(const std::string& message) const;
   std::filesystem::path root_;
   Log* log_;

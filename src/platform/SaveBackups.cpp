@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/SaveChecks.h"
 #include "platform/SaveConnection.h"
+#include "platform/SavePaths.h"
 
 namespace platform {
 
@@ -159,6 +160,11 @@ bool WriteBackup(sqlite3* source, const fs::path& save, Log& log) {
 
 std::optional<fs::path> RestoreNewestBackup(sqlite3* target, const fs::path& save, Log& log) {
   for (const fs::path& backup : BackupFiles(save)) {
+    // The game names its backups itself: one that is a link out of the save's folder is not its own.
+    if (const std::string problem = LeavesItsFolder(backup); !problem.empty()) {
+      log.Warning(fmt::format("The backup {} is not used: {}", Utf8(backup), problem));
+      continue;
+    }
     CheckedSave checked = OpenCheckedSave(backup);
     if (!checked.db) {
       if (Exists(backup)) log.Warning(fmt::format("The backup {} is not used: {}", Utf8(backup), checked.problem));

@@ -142,7 +142,13 @@ sqlite3* ConnectToFile(const fs::path& file, std::int64_t unixTime, Log& log, Sa
 std::string RefusedMember(const fs::path& file) {
   const auto set = SaveFileSet(file);
   for (std::size_t i = 0; i < 3; ++i) {  // the save and its journals; the lock checks its own
-    if (std::string what = NotARegularFile(set[i]); !what.empty()) return fmt::format("{} is {}", Utf8(set[i]), what);
+    if (std::string what = NotARegularFile(set[i]); !what.empty())
+      return fmt::format("{} is {}, not a regular file", Utf8(set[i]), what);
+  }
+  // SQLite writes the journals by their names beside the save: one that is a link out of the
+  // folder would have it write over a file elsewhere. The save itself the player may name freely.
+  for (std::size_t i = 1; i < 3; ++i) {
+    if (std::string why = LeavesItsFolder(set[i]); !why.empty()) return fmt::format("{}: {}", Utf8(set[i]), why);
   }
   return {};
 }
@@ -165,11 +171,12 @@ SaveConnection ConnectSaveFile(const fs::path& file, Log& log, std::int64_t unix
   SaveConnection result;
 
   // A device, FIFO, folder or socket at the path is looked at, never opened: opening a FIFO
-  // blocks, and nothing but a regular file of ours is ever renamed.
+  // blocks, and nothing but a regular file of ours is ever renamed. Nor is a save opened whose
+  // journal is a link out of its folder.
   if (std::string refused = RefusedMember(file); !refused.empty()) {
-    log.TellWarning(fmt::format(
-        "Save file {} cannot be used: {}, not a regular file; it is left as it is and progress is kept in memory only",
-        Utf8(file), refused));
+    log.TellWarning(
+        fmt::format("Save file {} cannot be used: {}; it is left as it is and progress is kept in memory only",
+                    Utf8(file), refused));
   } else {
     CreateParentFolders(file, log);
     result.lock = SaveLock::Acquire(file, log);

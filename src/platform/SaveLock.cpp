@@ -19,8 +19,9 @@ namespace platform {
 SaveLock SaveLock::Acquire(const std::filesystem::path& save, Log& log) {
   const std::filesystem::path file = SaveFileSet(save)[3];
   SaveLock lock;
-  // O_NONBLOCK: a FIFO left at the lock's name must not hang the start.
-  lock.descriptor_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  // O_NONBLOCK: a FIFO left at the lock's name must not hang the start. O_NOFOLLOW: the lock is
+  // the game's own file, never one a link at its name leads to (nor made wherever it points).
+  lock.descriptor_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
   struct stat info {};
   const bool regular = lock.descriptor_ >= 0 && ::fstat(lock.descriptor_, &info) == 0 && S_ISREG(info.st_mode);
   if (!regular) {

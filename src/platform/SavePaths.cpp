@@ -2,6 +2,9 @@
 
 #include <system_error>
 
+#include "platform/Log.h"
+#include "platform/PathInside.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -36,6 +39,24 @@ bool NamesSaveFile(const fs::path& candidate, const fs::path& save) {
     if (fs::equivalent(candidate, member, error)) return true;
   }
   return false;
+}
+
+std::string LeavesItsFolder(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const PathInside found = ResolveInside(file, folder);
+  if (found.verdict == PathInside::Verdict::Outside)
+    return "it leads out of its folder " + folder.string() + " (to " + found.resolved.string() + ")";
+  if (found.verdict == PathInside::Verdict::Unfollowable) return found.problem;
+  return {};
+}
+
+fs::path FileBesideSave(const fs::path& save, const std::string& name, Log& log) {
+  fs::path file = save.parent_path() / name;
+  if (const std::string problem = LeavesItsFolder(file); !problem.empty()) {
+    log.TellWarning("Not using " + file.string() + ": " + problem);
+    return {};
+  }
+  return file;
 }
 
 }  // namespace platform

@@ -52,10 +52,13 @@ void IncomeBoost::Activate() {
 }
 
 std::string IncomeBoost::GetCounterText() {
+  const std::int32_t now = Epoch::Current();
+  // Read every frame, so that a clock set back while the boost runs moves its start back with it.
+  const std::int32_t followed = clockWatch_.Follow(started, now);
   if (isActive) {
-    const std::int32_t now = Epoch::Current();
-    // A start later than now (the clock was set back) counts as now: the boost never outlasts
-    // its half hour.
+    started = followed;
+    // A restored start later than now (the clock was set back while the game was closed) counts
+    // as now: the boost never outlasts its half hour.
     if (started > now) started = now;
     const std::int64_t remaining = static_cast<std::int64_t>(started) + Constants::INCOME_BOOST_LIFETIME - now;
     if (remaining > 0) return fmt::format("{:02}:{:02}", remaining / 60, remaining % 60);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/EpochWatch.h"
 #include "core/EventChannel.h"
 #include "core/Singleton.h"
 
@@ -44,4 +45,5 @@ class IncomeBoost : public Singleton<IncomeBoost> {
 
   GameEvents* bus_ = nullptr;
   Subscription gemsSubscription_;
+  EpochWatch clockWatch_;
 };

@@ -34,6 +34,17 @@ void BonusButton::Start() { Redraw(); }
 void BonusButton::Update() { Redraw(); }
 
 void BonusButton::Redraw() {
+  FollowTheClock();
   const std::string text = GetCounterText();
   if (counterText != nullptr) counterText->text = text;
+}
+
+void BonusButton::FollowTheClock() {
+  AdManager* ads = AdManager::current;
+  const std::int32_t now = Epoch::Current();
+  // Read every frame, so that a clock set back while a timed bonus runs moves its start back with
+  // it; neither the permanent bonus (-1) nor no bonus (0) has a start to move.
+  const bool timed = ads != nullptr && ads->isBonusActive && ads->bonusStarted > 0;
+  const std::int32_t followed = clockWatch_.Follow(timed ? ads->bonusStarted : now, now);
+  if (timed) ads->bonusStarted = followed;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/EpochWatch.h"
 #include "platform/Component.h"
 
 namespace platform {
@@ -22,4 +23,8 @@ class BonusButton : public platform::Component {
 
  private:
   void Redraw();
+  /// Keeps a running timed bonus's time left when the clock is set back while the game runs.
+  void FollowTheClock();
+
+  EpochWatch clockWatch_;
 };

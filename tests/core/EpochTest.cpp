@@ -22,20 +22,32 @@ class EpochTest : public ::testing::Test {
   platform::SimulatedClock clock{1700000000.0};
 };
 
-TEST_F(EpochTest, CurrentTruncatesTowardZeroAndHoldsAtTheEndOf32BitTime) {
+TEST_F(EpochTest, CurrentTruncatesTowardZeroAndStaysInsidePositive32BitTime) {
   struct Case {
     double utcSeconds;
     std::int32_t expected;
   };
   const std::vector<Case> cases{
       {1700000000.999, 1700000000},
-      {0.5, 0},
-      {-0.5, 0},  // toward zero, not toward the past
-      {-1.5, -1},
+      {1.5, 1},
+      {2147483646.0, kLatest - 1},
       {2147483647.0, kLatest},
-      {2147483647.9, kLatest},
-      {2147483648.0, kLatest},  // 2038-01-19 03:14:08 and later are held
-      {1e12, kLatest},
+      {2147483647.9, kLatest},  // toward zero, not toward the next second
+      // 2038-01-19 03:14:08 UTC and later count on from 2001-09-09 01:46:40, one stretch of
+      // 1147483648 seconds at a time.
+      {2147483648.0, Epoch::kRestart},
+      {2147483649.0, Epoch::kRestart + 1},
+      {2147483647.0 + 1147483648.0, kLatest},
+      {2147483648.0 + 1147483648.0, Epoch::kRestart},
+      {253402300799.0, 2103381887},  // 9999-12-31 23:59:59
+      // Never 0 (never saved, never claimed), -1 (the permanent ad bonus) or negative.
+      {0.5, 1},
+      {0.0, 1},
+      {-1.5, 1},
+      {-1e12, 1},
+      {std::numeric_limits<double>::quiet_NaN(), 1},
+      {std::numeric_limits<double>::infinity(), kLatest},
+      {1e300, kLatest},
   };
   for (const Case& c : cases) {
     clock.Set(c.utcSeconds);
@@ -54,13 +66,13 @@ TEST_F(EpochTest, SecondsElapsedIsADistanceInEitherDirection) {
   EXPECT_EQ(Epoch::SecondsElapsed(now), 110);
 }
 
-TEST_F(EpochTest, DistancesStopGrowingOnceTheClockPassesTheEndOf32BitTime) {
-  const std::int32_t saved = 2147480000;
-  clock.Set(2147483647.0);
-  const std::int32_t atTheEnd = Epoch::SecondsElapsed(saved);
+TEST_F(EpochTest, DistancesKeepGrowingPastTheEndOf32BitTime) {
+  // Two readings of the same stretch after 2038 are as far apart as the two moments.
+  clock.Set(2147483648.0 + 5000.0);
+  const std::int32_t saved = Epoch::Current();
   clock.Advance(86400.0);
-  EXPECT_EQ(Epoch::SecondsElapsed(saved), atTheEnd);
-  EXPECT_EQ(atTheEnd, 3647);
+  EXPECT_EQ(Epoch::SecondsElapsed(saved), 86400);
+  EXPECT_GT(Epoch::Current(), saved);
 }
 
 TEST(EpochDistanceTest, TwoTimesNeverOverflow) {

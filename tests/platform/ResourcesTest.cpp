@@ -114,9 +114,10 @@ INSTANTIATE_TEST_SUITE_P(Names, SafeNameTest,
 
 TEST_F(ResourcesTest, ImagePathTriesTheNameThenPng) {
   const Resources resources(root, &log);
-  EXPECT_EQ(resources.ImagePath("Balls/ball_2"), root / "Balls/ball_2.png");
-  EXPECT_EQ(resources.ImagePath("Balls/ball_2.png"), root / "Balls/ball_2.png");
-  EXPECT_EQ(resources.ImagePath("Balls/plain"), root / "Balls/plain");
+  // The file as it is opened: every link on the way resolved.
+  EXPECT_EQ(resources.ImagePath("Balls/ball_2"), fs::canonical(root / "Balls/ball_2.png"));
+  EXPECT_EQ(resources.ImagePath("Balls/ball_2.png"), fs::canonical(root / "Balls/ball_2.png"));
+  EXPECT_EQ(resources.ImagePath("Balls/plain"), fs::canonical(root / "Balls/plain"));
   EXPECT_TRUE(log.Captured().empty());
 
   EXPECT_EQ(resources.ImagePath("Balls/ball_9"), std::nullopt);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -77,11 +77,6 @@ class AlsaMessagesToLog {
 void ReportNoDevice(Log& log, const std::string& reason) {
   log.Warning("Audio device not opened: " + reason);
   log.Tell("No audio device: playing silently");
-}
-
-bool IsFile(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
 }
 
 }  // namespace
@@ -189,21 +184,12 @@ Mix_Chunk* SdlAudio::Clip(const std::string& name) {
 }
 
 Mix_Chunk* SdlAudio::LoadClip(const std::string& name) {
-  if (!Resources::IsSafeName(name)) {
-    log_.Warning("Sound name refused (must be a relative path without \"..\"): \"" + name + "\"");
-    return nullptr;
-  }
-  const std::filesystem::path base = resources_.root() / name;
-  for (const char* extension : {"", ".wav", ".ogg"}) {
-    std::filesystem::path path = base;
-    path += extension;
-    if (!IsFile(path)) continue;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
-    if (chunk == nullptr) log_.Warning("Sound could not be read: " + path.string() + " (" + Mix_GetError() + ")");
-    return chunk;
-  }
-  log_.Warning("Sound not found: " + name + " (nor " + name + ".wav or .ogg)");
-  return nullptr;
+  // Resources refuses and reports a name that leads out of the assets folder, or a missing clip.
+  const std::optional<std::filesystem::path> path = resources_.FindFile(name, {".wav", ".ogg"}, "Sound");
+  if (!path) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV(path->string().c_str());
+  if (chunk == nullptr) log_.Warning("Sound could not be read: " + path->string() + " (" + Mix_GetError() + ")");
+  return chunk;
 }
 
 }  // namespace platform
