@@ -5,7 +5,8 @@
 #   bash scripts/test.sh --clang      clang++, into build-clang/
 #   bash scripts/test.sh --sanitize   under AddressSanitizer (with its leak check) and
 #                                     UndefinedBehaviorSanitizer, into build-sanitize/; clang++ unless
-#                                     SANITIZE_CXX names another compiler (g++ works too)
+#                                     SANITIZE_CXX names another compiler (g++ works, but its
+#                                     sanitizers make it warn falsely inside <regex>)
 # Arguments -DNAME=VALUE go to CMake, e.g. -DCMAKE_COMPILE_WARNING_AS_ERROR=ON as CI does.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
