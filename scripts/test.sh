@@ -11,24 +11,33 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-dir=build
-build_options=()
+clang=false
 sanitize=false
+cmake_options=()
 for argument in "$@"; do
   case "$argument" in
-    --clang) dir=build-clang; build_options+=(-DCMAKE_CXX_COMPILER=clang++) ;;
-    --sanitize)
-      dir=build-sanitize
-      sanitize=true
-      build_options+=(-DCMAKE_CXX_COMPILER="${SANITIZE_CXX:-clang++}" -DPELLOQUAY_SANITIZE=ON)
-      ;;
-    -D*) build_options+=("$argument") ;;
+    --clang) clang=true ;;
+    --sanitize) sanitize=true ;;
+    -D*) cmake_options+=("$argument") ;;
     *)
       echo "usage: bash scripts/test.sh [--clang | --sanitize] [-DNAME=VALUE ...]" >&2
       exit 2
       ;;
   esac
 done
+
+# Each build keeps its own folder: switching the compiler or the sanitizers never reconfigures
+# another one.
+dir=build
+build_options=()
+if $sanitize; then
+  dir=build-sanitize
+  build_options=(-DCMAKE_CXX_COMPILER="${SANITIZE_CXX:-clang++}" -DPELLOQUAY_SANITIZE=ON)
+elif $clang; then
+  dir=build-clang
+  build_options=(-DCMAKE_CXX_COMPILER=clang++)
+fi
+build_options+=("${cmake_options[@]}")
 
 if [ "$dir" != build ]; then
   bash "$root/scripts/install-deps.sh" clang
