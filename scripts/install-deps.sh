@@ -6,6 +6,9 @@
 #   bash scripts/install-deps.sh plot     only Python's matplotlib, for the balance plot
 #                                         (scripts/simulate.sh, --plot); nothing else needs it
 #   bash scripts/install-deps.sh bench    only what scripts/bench.sh adds: jq and taskset
+#   bash scripts/install-deps.sh clang    only what scripts/test.sh --clang and --sanitize add:
+#                                         clang++, its sanitizer runtimes and the symbolizer that
+#                                         names the source lines in their reports
 set -euo pipefail
 
 packages=(
@@ -19,8 +22,9 @@ case "${1:-}" in
   "") ;;
   plot) packages=(python3 python3-matplotlib) ;;
   bench) packages=(jq util-linux) ;;
+  clang) packages=(clang libclang-rt-14-dev llvm) ;;
   *)
-    echo "usage: bash scripts/install-deps.sh [plot | bench]" >&2
+    echo "usage: bash scripts/install-deps.sh [plot | bench | clang]" >&2
     exit 2
     ;;
 esac

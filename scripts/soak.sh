@@ -5,7 +5,8 @@
 #
 #   bash scripts/soak.sh HOURS [OUT] [SEED]     (OUT: build-soak/run/ by default; SEED: 1)
 #
-# Builds the soak alone with the sanitizers into build-soak/ (clang when installed, else g++),
+# Builds the soak alone with the sanitizers into build-soak/ (clang++ unless SANITIZE_CXX says
+# otherwise; g++ when there is no clang),
 # then plays. OUT receives the save, the game's log (soak.log), the table of memory peaks per game
 # hour (report.txt) and what went to standard error (errors.txt). The exit code is 0 when the
 # whole run held: no save lost or changed by a reload, no warning of the game, no sanitizer report,
@@ -24,19 +25,17 @@ seed="${3:-1}"
 [[ "$hours" =~ ^[0-9]+([.][0-9]+)?$ ]] && awk -v h="$hours" 'BEGIN { exit !(h > 0 && h <= 1000) }' || usage
 [[ "$seed" =~ ^[0-9]+$ ]] || usage
 
-# Its own build folder and flags, so the suite's build is never rebuilt with the sanitizers.
-# -fno-sanitize-recover: the first report of either sanitizer ends the run with a failure.
-compiler=g++
-command -v clang++ > /dev/null && compiler=clang++
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-CXX="$compiler" cmake -S "$root" -B "$root/build-soak" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPELLOQUAY_TESTS=OFF -DPELLOQUAY_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" > /dev/null
+# Its own build folder, so the suite's builds are never rebuilt; the sanitizers, their flags and
+# their runtime options are the sanitized suite's (PELLOQUAY_SANITIZE, scripts/sanitizers.sh): the
+# first report of either sanitizer ends the run with a failure.
+compiler="${SANITIZE_CXX:-clang++}"
+command -v "$compiler" > /dev/null || compiler=g++
+cmake -S "$root" -B "$root/build-soak" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
+  -DPELLOQUAY_TESTS=OFF -DPELLOQUAY_BENCH=OFF -DPELLOQUAY_SANITIZE=ON > /dev/null
 cmake --build "$root/build-soak" -j3 --target soak
 
-# Leaks are looked for when the soak ends; a report anywhere stops it.
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_init_order=1:check_initialization_order=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Leaks are looked for when the soak ends.
+source "$root/scripts/sanitizers.sh"
 rm -rf "$out"
 mkdir -p "$out"
 echo "soak: $hours game hours into $out (built with $compiler and the sanitizers)"
