@@ -6,9 +6,18 @@
 
 namespace platform {
 
+namespace {
+
+// What the countdown shows of an ad that never ends (`kNever`): a whole count, held there.
+constexpr double kLongestCountdown = 3600.0;
+// A second report comes this long after the first, when the first has long been handled.
+constexpr double kRepeatSeconds = 0.1;
+
+}  // namespace
+
 int FakeRewardedAds::SecondsLeft() const {
   if (!IsShowing()) return 0;
-  return static_cast<int>(std::ceil(std::max(0.0, showEnds_ - answers_.now())));
+  return static_cast<int>(std::ceil(std::clamp(showEnds_ - answers_.now(), 0.0, kLongestCountdown)));
 }
 
 void FakeRewardedAds::Pump(double gameTime) {
@@ -29,11 +38,10 @@ void FakeRewardedAds::BeginLoad(std::uint64_t ad, const std::string& /*adUnit*/)
 void FakeRewardedAds::BeginShow(std::uint64_t ad) {
   showEnds_ = answers_.now() + watchSeconds;
   Schedule(0.0, ad, Report::Shown);
+  const double rewardAt = watchSeconds + rewardLateSeconds;
   if (!rewardBeforeClose) Schedule(watchSeconds, ad, Report::Closed);
-  Schedule(watchSeconds, ad, Report::EarnedReward, rewardName);
-  if (rewardBeforeClose) Schedule(watchSeconds, ad, Report::Closed);
-  // The duplicate comes a few frames later, when the first has long been granted.
-  if (rewardTwice) Schedule(watchSeconds + 0.1, ad, Report::EarnedReward, rewardName);
+  if (!withholdReward) Schedule(rewardAt, ad, Report::EarnedReward, rewardName);
+  if (rewardBeforeClose) Schedule(std::max(watchSeconds, rewardAt), ad, Report::Closed);
 }
 
 void FakeRewardedAds::BeginClose(std::uint64_t ad) {
@@ -43,7 +51,8 @@ void FakeRewardedAds::BeginClose(std::uint64_t ad) {
 }
 
 void FakeRewardedAds::Schedule(double delay, std::uint64_t ad, Report report, std::string detail) {
-  answers_.Add(delay, {ad, report, std::move(detail)});
+  answers_.Add(delay, {ad, report, detail});
+  if (answerTwice) answers_.Add(delay + kRepeatSeconds, {ad, report, std::move(detail)});
 }
 
 }  // namespace platform

@@ -11,14 +11,16 @@ namespace platform {
 
 /// An ad service without threads for headless runs and tests: it answers from `Pump`, at set
 /// game times after each request, so a seeded run plays the same to the byte. Its settings may
-/// be changed at any time and apply to the requests made after.
+/// be changed at any time and apply to the requests made after. Each way a real network lets the
+/// game down is one setting: a time-out is a delay of `kNever`, a failure `failLoadsWith` or
+/// `withholdReward`, a double answer `answerTwice`, a late one a long delay or `rewardLateSeconds`.
 class FakeRewardedAds final : public RewardedAds {
  public:
   explicit FakeRewardedAds(MainThreadQueue& mainThread) : RewardedAds(mainThread) {}
 
   double initialiseSeconds = 0.5;
   double loadSeconds = 1.0;
-  /// How long an ad shows before it rewards and closes.
+  /// How long an ad shows before it rewards and closes; `kNever`: it shows until it is skipped.
   double watchSeconds = 5.0;
   /// Not empty: every load fails with this error.
   std::string failLoadsWith;
@@ -26,9 +28,12 @@ class FakeRewardedAds final : public RewardedAds {
   std::string rewardName = "reward";
   /// At the end of an ad: the reward before the close, or after it.
   bool rewardBeforeClose = true;
-  /// A faulty backend that reports the reward twice.
-  bool rewardTwice = false;
-
+  /// How long after the ad's end its reward comes (a network slow to confirm it).
+  double rewardLateSeconds = 0.0;
+  /// A network that fails during the video: the ad plays out and closes with no reward.
+  bool withholdReward = false;
+  /// A faulty backend that gives every report twice, the second a few frames after the first.
+  bool answerTwice = false;
   int SecondsLeft() const override;
   void Pump(double gameTime) override;
 

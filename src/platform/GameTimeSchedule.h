@@ -1,9 +1,14 @@
 #pragma once
 
+#include <limits>
 #include <utility>
 #include <vector>
 
 namespace platform {
+
+/// A delay that never comes: a fake service given it for an answer never gives that answer, which
+/// is how the game sees a service that times out.
+inline constexpr double kNever = std::numeric_limits<double>::infinity();
 
 /// What a fake service owes, each answer due at a time on the fake's own clock. That clock moves
 /// with the game time the fake is pumped with, but counts from the pumps: a new scene starts its

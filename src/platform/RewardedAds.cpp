@@ -34,15 +34,15 @@ void RewardedAds::Load(const std::string& adUnit, const AdRequest& request, Rewa
 void RewardedAds::Show() {
   if (!IsLoaded()) return;
   state_ = State::Shown;
-  watchedAd_ = currentAd_;
-  watchedEvents_ = events_;
-  watchedRewarded_ = false;
-  watchedClosed_ = false;
-  BeginShow(watchedAd_);
+  watched_.push_back({.ad = currentAd_, .events = events_});
+  if (watched_.size() > kWatchedKept) watched_.erase(watched_.begin());
+  showing_ = true;
+  BeginShow(currentAd_);
 }
 
 void RewardedAds::CloseEarly() {
-  if (watchedAd_ != 0 && !watchedClosed_) BeginClose(watchedAd_);
+  const Watched* latest = Latest();
+  if (latest != nullptr && !latest->closed) BeginClose(latest->ad);
 }
 
 void RewardedAds::Release() {
@@ -50,9 +50,15 @@ void RewardedAds::Release() {
   currentAd_ = 0;
   state_ = State::None;
   events_ = {};
-  watchedAd_ = 0;
-  watchedEvents_ = {};
+  watched_.clear();
   showing_ = false;
+}
+
+RewardedAds::Watched* RewardedAds::FindWatched(std::uint64_t ad) {
+  for (Watched& watched : watched_) {
+    if (watched.ad == ad) return &watched;
+  }
+  return nullptr;
 }
 
 void RewardedAds::Post(std::uint64_t ad, Report report, std::string detail) {
@@ -83,22 +89,29 @@ void RewardedAds::Deliver(std::uint64_t ad, Report report, const std::string& de
       state_ = State::Failed;
       run(events_.failedToLoad, detail);
       return;
-    case Report::Shown:
-      if (ad != watchedAd_ || watchedClosed_ || showing_) return;
-      showing_ = true;
-      run(watchedEvents_.shown);
+    case Report::Shown: {
+      // Only the latest ad shown can come on screen; an older one has had its turn.
+      Watched* latest = Latest();
+      if (latest == nullptr || ad != latest->ad || latest->closed || latest->shown) return;
+      latest->shown = true;
+      run(latest->events.shown);
       return;
-    case Report::EarnedReward:
-      if (ad != watchedAd_ || watchedRewarded_) return;
-      watchedRewarded_ = true;
-      run(watchedEvents_.earnedReward, detail);
+    }
+    case Report::EarnedReward: {
+      Watched* watched = FindWatched(ad);
+      if (watched == nullptr || watched->rewarded) return;
+      watched->rewarded = true;
+      run(watched->events.earnedReward, detail);
       return;
-    case Report::Closed:
-      if (ad != watchedAd_ || watchedClosed_) return;
-      watchedClosed_ = true;
-      showing_ = false;
-      run(watchedEvents_.closed);
+    }
+    case Report::Closed: {
+      Watched* watched = FindWatched(ad);
+      if (watched == nullptr || watched->closed) return;
+      watched->closed = true;
+      if (watched == Latest()) showing_ = false;
+      run(watched->events.closed);
       return;
+    }
   }
 }
 

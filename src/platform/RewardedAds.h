@@ -37,9 +37,10 @@ struct RewardedAdEvents {
 /// A rewarded-video ad service holding one ad at a time. Every call is made on the main thread.
 /// A backend reports from whatever thread it runs on; each report is only posted to the main-thread
 /// queue, in arrival order, and runs there at the top of a later frame. Reports about an ad that a
-/// later `Load` replaced are dropped, with one exception: the reward and the close of the ad the
-/// player watched still arrive after a new load began (a backend may close before it rewards), so
-/// a watched ad is never left unpaid. Each ad's reward is delivered at most once.
+/// later `Load` replaced are dropped, with one exception: the reward and the close of an ad the
+/// player watched still arrive after a new load began, and even after the next ad was shown (a
+/// backend may close before it rewards, and confirm the reward late), so a watched ad is never
+/// left unpaid. Each ad's reward and close are delivered at most once.
 class RewardedAds {
  public:
   explicit RewardedAds(MainThreadQueue& mainThread);
@@ -53,7 +54,9 @@ class RewardedAds {
   void Load(const std::string& adUnit, const AdRequest& request, RewardedAdEvents events);
   /// Whether the current ad has loaded and not been shown yet.
   bool IsLoaded() const { return state_ == State::Loaded; }
-  /// Whether an ad is on screen (from its `shown` report to its `closed` report).
+  /// Whether an ad is on screen: from `Show` to its `closed` report. The backend's `shown` comes a
+  /// frame or more after `Show`; counting from `Show` keeps a second press in between from asking
+  /// again, and a collect from paying before the reward.
   bool IsShowing() const { return showing_; }
   /// Shows the loaded ad; does nothing when none is loaded.
   void Show();
@@ -90,6 +93,19 @@ class RewardedAds {
  private:
   enum class State { None, Loading, Loaded, Failed, Shown };
   struct Shared;
+  /// An ad the player was shown, with the handlers of its load, until its reward has come.
+  struct Watched {
+    std::uint64_t ad = 0;
+    RewardedAdEvents events;
+    bool shown = false;  ///< its `shown` report came
+    bool rewarded = false;
+    bool closed = false;
+  };
+  /// How many shown ads still wait for a late reward; an older one (skipped, or from a backend
+  /// that never confirms) is forgotten.
+  static constexpr std::size_t kWatchedKept = 4;
+  Watched* FindWatched(std::uint64_t ad);
+  Watched* Latest() { return watched_.empty() ? nullptr : &watched_.back(); }
   void Deliver(std::uint64_t ad, Report report, const std::string& detail);
 
   MainThreadQueue& mainThread_;
@@ -104,11 +120,8 @@ class RewardedAds {
   std::uint64_t currentAd_ = 0;
   State state_ = State::None;
   RewardedAdEvents events_;
-  std::uint64_t watchedAd_ = 0;
-  RewardedAdEvents watchedEvents_;
-  bool watchedRewarded_ = false;
-  bool watchedClosed_ = false;
-  bool showing_ = false;
+  std::vector<Watched> watched_;  ///< in the order shown, the latest last
+  bool showing_ = false;          ///< the latest shown ad is on screen
 };
 
 }  // namespace platform

@@ -53,8 +53,13 @@ void AdManager::Update() {
   }
   if (shouldDoubleReward) {
     shouldDoubleReward = false;
-    Tell("Enjoy your double rewards");
-    if (!DoubleUp(OfflineEarnings::current)) Warn("No offline earnings to double");
+    // A reward that comes after the player collected doubles nothing, and says nothing either:
+    // the toast would tell of a doubling the player never got.
+    if (DoubleUp(OfflineEarnings::current)) {
+      Tell("Enjoy your double rewards");
+    } else {
+      Warn("No offline earnings to double");
+    }
   }
 }
 
@@ -63,8 +68,11 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::AdWatch(const std::string& reward) {
+  // A second press before the video covers the game (it takes a frame): the video is coming.
+  if (IsShowingAd()) return;
   if (rewardedAd != nullptr && rewardedAd->IsLoaded()) {
     currentReward = reward;
+    if (loadingFor_ != nullptr) *loadingFor_ = reward;
     rewardedAd->Show();
     return;
   }
@@ -88,19 +96,22 @@ void AdManager::RequestAndLoadRewardedAd() {
     if (log != nullptr) log->Line("Ad closed");
     RequestAndLoadRewardedAd();
   };
-  events.earnedReward = [this](const std::string& reward) { HandleUserEarnedReward(reward); };
+  loadingFor_ = std::make_shared<std::string>();
+  events.earnedReward = [this, watchedFor = loadingFor_](const std::string& /*unitReward*/) {
+    ActivateReward(*watchedFor);
+  };
   rewardedAd->Load(unit, CreateAdRequest(), std::move(events));
 }
 
 platform::AdRequest AdManager::CreateAdRequest() { return {.testDevice = "SIMULATOR", .childDirected = false}; }
 
-void AdManager::HandleUserEarnedReward(const std::string& /*reward*/) { ActivateReward(); }
+void AdManager::ActivateReward() { ActivateReward(currentReward); }
 
-void AdManager::ActivateReward() {
+void AdManager::ActivateReward(const std::string& reward) {
   // What is granted follows the button the player pressed, not the ad unit's reward name.
-  if (currentReward == "bonus") {
+  if (reward == "bonus") {
     shouldActivateBonus = true;
-  } else if (currentReward == "offline_doubleup") {
+  } else if (reward == "offline_doubleup") {
     shouldDoubleReward = true;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/Singleton.h"
@@ -28,19 +29,29 @@ class AdManager : public Singleton<AdManager> {
   bool shouldDoubleReward = false;
 
   /// Shows a loaded ad for the reward ("bonus" from the watch-ad modal, "offline_doubleup" from
-  /// the offline earnings), or tells the player there is none and loads one.
+  /// the offline earnings), or tells the player there is none and loads one. Does nothing while
+  /// an ad shows.
   void AdWatch(const std::string& reward);
-  /// Whether an ad covers the game now (offline earnings wait with their collect until it ends).
+  /// Whether an ad covers the game now, from the press that shows it (offline earnings wait with
+  /// their collect until it ends).
   bool IsShowingAd() const;
   /// Starts loading a fresh ad; the one before it is dropped.
   void RequestAndLoadRewardedAd();
   static platform::AdRequest CreateAdRequest();
-  void HandleUserEarnedReward(const std::string& reward);
+  /// Records the reward of the ad on screen (`currentReward`) for the next frame to grant.
   void ActivateReward();
+  /// The same for a named reward: "bonus" or "offline_doubleup"; any other name grants nothing.
+  void ActivateReward(const std::string& reward);
   void ActivateBonus();
 
   void Start() override;
   void Update() override;
   /// Lets go of the service: its handlers point at this component.
   void OnDestroy() override;
+
+ private:
+  /// What the ad being loaded will be watched for, filled in when it is shown. Each load has its
+  /// own, held by its reward handler: a reward that comes late, after another ad was shown for
+  /// something else, still grants what its own ad was watched for.
+  std::shared_ptr<std::string> loadingFor_;
 };

@@ -174,22 +174,29 @@ void IAPManager::RestorePurchases() {
     return Tell("Nothing to restore");
   }
   isRestoring = true;
-  // Whatever the store answers, the restored products follow as purchases.
-  m_StoreExtensionProvider->RestoreTransactions([](bool /*success*/) { Tell("Restore in progress..."); });
+  // Whatever the store answers, the player hears it; what it found follows as purchases, and a
+  // restore that could not look finds nothing, so it is over.
+  // Through `current`: the answer may come after this manager's scene is gone.
+  m_StoreExtensionProvider->RestoreTransactions([](bool success) {
+    if (!success && IAPManager::current != nullptr) IAPManager::current->isRestoring = false;
+    Tell("Restore in progress...");
+  });
 }
 
 void IAPManager::ProcessPurchase(const platform::PurchaseEventArgs& args) {
   if (args.purchasedProduct.id == nonConsumableId) {
-    GrantSpecialOffer();
+    GrantSpecialOffer(args.restored);
   } else {
     isRestoring = false;
     GrantGemPack(args.purchasedProduct);
   }
 }
 
-void IAPManager::GrantSpecialOffer() {
-  // A restored offer gives the bonus back, not the gems a second time.
-  if (!isRestoring && GameEvents::current != nullptr) GameEvents::current->ChangeGems(SPECIAL_OFFER_GEMS);
+void IAPManager::GrantSpecialOffer(bool restored) {
+  // A restored offer gives the bonus back, not the gems a second time. The store says which it
+  // is, not `isRestoring`: a purchase answered while a restore is on its way is a purchase, and a
+  // restore answered after a purchase began (or answered twice) is still a restore.
+  if (!restored && GameEvents::current != nullptr) GameEvents::current->ChangeGems(SPECIAL_OFFER_GEMS);
   if (AdManager::current != nullptr) {
     AdManager::current->bonusStarted = -1;
     AdManager::current->isBonusActive = true;

@@ -47,7 +47,9 @@ class IAPManager : public Singleton<IAPManager>, public platform::StoreListener 
   /// both are (`IsInitialized`).
   platform::StoreController* m_StoreController = nullptr;
   platform::StoreExtensions* m_StoreExtensionProvider = nullptr;
-  /// True between the start of a restore and the next purchase callback.
+  /// True between the start of a restore and the next purchase callback (or the restore's answer
+  /// that it could not look). Whether a purchase gives the offer's gems is the store's word
+  /// (`PurchaseEventArgs::restored`), not this flag's.
   bool isRestoring = false;
 
   /// Writes the game to the save; returns whether it was written. Empty: the save manager's save
@@ -82,7 +84,8 @@ class IAPManager : public Singleton<IAPManager>, public platform::StoreListener 
   /// The labels and buttons as the store and the player's purchases now stand.
   void ShowOffer();
   void ShowPacks();
-  void GrantSpecialOffer();
+  /// `restored`: found by a restore, which gives no gems.
+  void GrantSpecialOffer(bool restored);
   void GrantGemPack(const platform::Product& product);
   /// Saves a grant at once; a save that fails is tried again a little later.
   void SaveGrant();

@@ -11,6 +11,9 @@
 void Services::Start() {
   platform::Platform& services = GetPlatform();
   CreateAndroidChannel();
+  // The player is back: the offline reminder the last quit scheduled would otherwise fire hours
+  // into this game, as a return from a pause clears it too.
+  ClearScheduledNotifications(kIdleReminderTitle);
 
   if (platform::Analytics* analytics = services.analytics) {
     analytics->UseDefaultApp();

@@ -15,9 +15,11 @@ class Services : public Singleton<Services> {
  public:
   /// The one channel every notification is sent on.
   static constexpr const char* kChannelId = "pelloquay_channel_id";
+  /// The reminder that offline earnings are full, scheduled at every pause and quit.
+  static constexpr const char* kIdleReminderTitle = "Maxmimum idle time reached";
 
-  /// Registers the channel, starts analytics (app-open event), the social SDK and the push
-  /// handlers, in that order.
+  /// Registers the channel (dropping the offline reminder: the player is back), starts analytics
+  /// (app-open event), the social SDK and the push handlers, in that order.
   void Start() override;
   /// Hands notifications that have fallen due to the desktop.
   void Update() override;

@@ -174,7 +174,8 @@ TEST_F(BotTest, WatchesAnAdForTheIncomeBonusAndLetsItPlayOut) {
   int tapsOnTheAd = 0;
   for (int frame = 0; frame < 15 * 50; ++frame) {
     Frames(1);
-    if (!AdOnScreen()) continue;
+    // The overlay is built on the frame after the press that shows the ad.
+    if (!AdOnScreen() || !HasUnder("ad_overlay_canvas", "ad_overlay")) continue;
     if (adFrames++ == 0) {
       GameEvents::current->ChangeGems(Constants::INCOME_BOOST_COST);
       for (const char* name : {"ad_overlay", "ad_card"}) {

@@ -101,6 +101,36 @@ TEST_F(RewardedAdsTest, AReplacedAdIsNotHeardFromButTheWatchedAdStillPaysOnce) {
   EXPECT_EQ(heard, (std::vector<std::string>{"b loaded", "b shown", "b closed", "b reward bonus"}));
 }
 
+// From a late reward lost: the bonus video's reward came after the next video was on screen.
+TEST_F(RewardedAdsTest, ARewardConfirmedAfterTheNextAdWasShownStillReachesItsOwnHandler) {
+  ads->Load("unit", {}, Events("a"));
+  const std::uint64_t a = ads->loaded.back();
+  ads->FromThread(a, ScriptedAds::Report::Loaded);
+  queue.RunPending();
+  ads->Show();
+  ads->FromThread(a, ScriptedAds::Report::Shown);
+  ads->FromThread(a, ScriptedAds::Report::Closed);
+  queue.RunPending();
+
+  ads->Load("unit", {}, Events("b"));
+  const std::uint64_t b = ads->loaded.back();
+  ads->FromThread(b, ScriptedAds::Report::Loaded);
+  queue.RunPending();
+  ads->Show();
+  ads->FromThread(b, ScriptedAds::Report::Shown);
+  ads->FromThread(a, ScriptedAds::Report::EarnedReward, "bonus");
+  ads->FromThread(a, ScriptedAds::Report::Shown);  // a has had its turn on screen
+  queue.RunPending();
+  EXPECT_TRUE(ads->IsShowing()) << "b is on screen";
+  ads->FromThread(a, ScriptedAds::Report::EarnedReward, "bonus");
+  ads->FromThread(b, ScriptedAds::Report::EarnedReward, "bonus");
+  ads->FromThread(b, ScriptedAds::Report::Closed);
+  queue.RunPending();
+  EXPECT_EQ(heard, (std::vector<std::string>{"a loaded", "a shown", "a closed", "b loaded", "b shown", "a reward bonus",
+                                             "b reward bonus", "b closed"}));
+  EXPECT_FALSE(ads->IsShowing());
+}
+
 TEST_F(RewardedAdsTest, AReportStillQueuedWhenTheServiceGoesRunsHarmlessly) {
   ads->Load("unit", {}, Events("a"));
   ads->FromThread(ads->loaded.back(), ScriptedAds::Report::Loaded);

@@ -123,6 +123,17 @@ TEST_F(StoreTest, RequestsTheBackendMustNotSeeAreRefusedANextFrame) {
   EXPECT_EQ(store.begun.size(), 2u) << "the next purchase goes through once the first is answered";
 }
 
+TEST_F(StoreTest, AStartAnsweredTwiceIsHeardOnceAndKeepsWhatWasBoughtSince) {
+  ReadyStore();
+  store.InitiatePurchase("pq_special_offer");
+  store.Succeed(store.begun[0]);
+  queue.RunPending();
+  store.Ready();  // the same listing again, from before the purchase
+  queue.RunPending();
+  EXPECT_EQ(listener.heard, std::vector<std::string>{"bought pq_special_offer"});
+  EXPECT_TRUE(listener.controller->products().WithID("pq_special_offer")->hasReceipt);
+}
+
 TEST(StoreRefusalTest, APurchaseBeforeTheStoreIsReadyIsRefusedAsStoreUnavailable) {
   platform::MainThreadQueue queue;
   ScriptedStore store{queue};
@@ -167,7 +178,7 @@ TEST_F(StoreTest, ARestoreAnswersFirstAndThenDeliversWhatItFound) {
     answered = success;
     listener.heard.push_back("restore answered");
   });
-  store.Restored({"pq_special_offer", "pq_not_listed"});
+  store.Restored({"pq_special_offer", "pq_not_listed", "pq_100_gems"});  // a pack is never restored
   queue.RunPending();
   EXPECT_TRUE(answered);
   EXPECT_EQ(listener.heard, std::vector<std::string>{"restore answered"}) << "what it found comes a frame later";

@@ -45,8 +45,9 @@ struct JumpCase {
   bool dailyBonusOffered;
   const char* boostText;
   const char* adBonusText;
-  /// How many of the two reminders (the daily bonus's, and the offline cap's set at the quit) are
-  /// still waiting; a reminder whose time the clock jumped past has been delivered.
+  /// How many reminders are still waiting: the daily bonus's, unless the clock jumped past its
+  /// time (it has been delivered). The offline cap's, set at the quit, is dropped by the next
+  /// start, as by a return from a pause: the player is back.
   std::size_t remindersPending;
 };
 
@@ -167,7 +168,7 @@ const std::vector<JumpCase> kJumps{
     // Set back a day: nothing is paid for the time away, and the bonuses keep the time they had
     // left, whether the game was closed (their starts move back with the clock) or running. A
     // fresh half hour at every set-back would keep them on for good.
-    {"BackADayBetweenRuns", kIn2027, When::BetweenRuns, kIn2027 + kPlayed - kDay, std::nullopt, false, "20:00", "Bonus Active\n20:00", 2},
+    {"BackADayBetweenRuns", kIn2027, When::BetweenRuns, kIn2027 + kPlayed - kDay, std::nullopt, false, "20:00", "Bonus Active\n20:00", 1},
     {"BackADayDuringARun",  kIn2027, When::DuringRun,   kIn2027 + kPlayed - kDay, std::nullopt, false, "20:00", "Bonus Active\n20:00", 1},
     // Forward a year: the time away is paid up to the cap, the daily bonus is due at the start,
     // the bonuses are over and both reminders have fallen due.
@@ -179,10 +180,10 @@ const std::vector<JumpCase> kJumps{
     {"To2038BetweenRuns", kIn2027, When::BetweenRuns, kPast32Bit, std::nullopt, false, "20:00", "Bonus Active\n20:00", 0},
     {"To2038DuringARun",  kIn2027, When::DuringRun,   kPast32Bit, std::nullopt, false, "20:00", "Bonus Active\n20:00", 0},
     // Just before the end, from twenty minutes before it: an ordinary 19-minute jump.
-    {"ToJustBefore2038BetweenRuns", kNearTheEnd, When::BetweenRuns, kPast32Bit - 60.0, 1140,         false, "01:00", "Bonus Active\n01:00", 2},
+    {"ToJustBefore2038BetweenRuns", kNearTheEnd, When::BetweenRuns, kPast32Bit - 60.0, 1140,         false, "01:00", "Bonus Active\n01:00", 1},
     {"ToJustBefore2038DuringARun",  kNearTheEnd, When::DuringRun,   kPast32Bit - 60.0, std::nullopt, false, "01:00", "Bonus Active\n01:00", 1},
     // Just after it, from twenty minutes before: as the jump from 2027.
-    {"ToJustAfter2038BetweenRuns", kNearTheEnd, When::BetweenRuns, kPast32Bit + 60.0, std::nullopt, false, "20:00", "Bonus Active\n20:00", 2},
+    {"ToJustAfter2038BetweenRuns", kNearTheEnd, When::BetweenRuns, kPast32Bit + 60.0, std::nullopt, false, "20:00", "Bonus Active\n20:00", 1},
     {"ToJustAfter2038DuringARun",  kNearTheEnd, When::DuringRun,   kPast32Bit + 60.0, std::nullopt, false, "20:00", "Bonus Active\n20:00", 1},
     // Far in the future, where a headless run may start: the clock reads a later time of its
     // stretch than 2027, so this is a long time away.

@@ -10,6 +10,7 @@
 #include "core/GameState.h"
 #include "platform/DesktopRewardedAds.h"
 #include "platform/FakeRewardedAds.h"
+#include "rewards/OfflineEarnings.h"
 #include "services/AdManager.h"
 #include "support/GameFixture.h"
 
@@ -85,7 +86,7 @@ TEST_F(AdManagerTest, ARewardReportedAfterTheCloseIsStillPaid) {
 }
 
 TEST_F(AdManagerTest, ARewardReportedTwiceIsPaidOnce) {
-  fake.rewardTwice = true;
+  fake.answerTwice = true;
   UntilLoaded();
   Ads().AdWatch("offline_doubleup");
   Seconds(6.0);
@@ -149,6 +150,10 @@ TEST_F(AdManagerTest, ThePermanentBonusIsNeverTurnedIntoATimedOne) {
 }
 
 TEST_F(AdManagerTest, RewardsAreGrantedOnePerFrameTheBonusFirst) {
+  // An hour's offline earnings on show, for the doubling to double.
+  GameState::current->moneyPerSec = 10.0;
+  OfflineEarnings::current->ProcessOfflineEarnings(Epoch::Current() - 3600);
+  ASSERT_EQ(OfflineEarnings::current->earningsOffline, 7200);
   Ads().currentReward = "bonus";
   Ads().ActivateReward();
   Ads().currentReward = "offline_doubleup";
@@ -159,6 +164,7 @@ TEST_F(AdManagerTest, RewardsAreGrantedOnePerFrameTheBonusFirst) {
   Frames(1);
   EXPECT_FALSE(Ads().shouldDoubleReward);
   EXPECT_EQ(TextOf("toast_text"), "Enjoy your double rewards");
+  EXPECT_EQ(OfflineEarnings::current->earningsOffline, 14400);
 }
 
 TEST_F(AdManagerTest, ARewardOfAnotherNameGrantsNothing) {

@@ -39,20 +39,25 @@ void FakeStore::BeginPurchase(std::uint64_t transaction, const Product& product)
   if (!failure && product.type == ProductType::NonConsumable && Owns(product.id)) {
     failure = PurchaseFailureReason::AlreadyOwned;
   }
-  const auto answer = [this, transaction, failure, id = product.id, type = product.type] {
+  Schedule(purchaseSeconds, [this, transaction, failure, id = product.id, type = product.type] {
     if (failure) return PostPurchaseFailed(transaction, *failure);
     if (type == ProductType::NonConsumable && !Owns(id)) owned.push_back(id);
     PostPurchased(transaction);
-  };
-  Schedule(purchaseSeconds, answer);
-  // The duplicate comes a few frames later, when the first has long been granted.
-  if (answerTwice) Schedule(purchaseSeconds + 0.1, answer);
+  });
 }
 
 void FakeStore::BeginRestore() {
-  Schedule(restoreSeconds, [this] { PostRestored(true, owned); });
+  Schedule(restoreSeconds, [this] {
+    if (failRestores) return PostRestored(false, {});
+    PostRestored(true, owned);
+  });
 }
 
-void FakeStore::Schedule(double delay, std::function<void()> report) { answers_.Add(delay, std::move(report)); }
+void FakeStore::Schedule(double delay, std::function<void()> report) {
+  // The duplicate comes a few frames later, when the first has long been handled.
+  if (!answerTwice) return answers_.Add(delay, std::move(report));
+  answers_.Add(delay, report);
+  answers_.Add(delay + 0.1, std::move(report));
+}
 
 }  // namespace platform

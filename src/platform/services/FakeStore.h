@@ -15,7 +15,9 @@ namespace platform {
 /// A store without threads or a dialog, for headless runs and tests: it answers from `Pump`, at
 /// set game times after each request, so a seeded run plays the same to the byte. Every purchase
 /// is confirmed as if by the player unless a setting says otherwise. It sells every product it is
-/// asked for. Its settings may be changed at any time and apply to the requests made after.
+/// asked for. Its settings may be changed at any time and apply to the requests made after. Each
+/// way a real store lets the game down is one setting: a time-out is a delay of `kNever`, a
+/// failure one of the `fail…` settings, a double answer `answerTwice`, a late one a long delay.
 class FakeStore final : public Store {
  public:
   explicit FakeStore(MainThreadQueue& mainThread) : Store(mainThread) {}
@@ -35,9 +37,12 @@ class FakeStore final : public Store {
   double purchaseSeconds = 1.0;
   /// Set: every purchase fails with this reason.
   std::optional<PurchaseFailureReason> failPurchasesWith;
-  /// A faulty backend that answers each purchase twice, a few frames apart.
+  /// A faulty backend that gives every answer twice (the start, each purchase, each restore), a
+  /// few frames apart.
   bool answerTwice = false;
   double restoreSeconds = 0.5;
+  /// A restore that could not look: it answers so, and finds nothing.
+  bool failRestores = false;
 
   void Pump(double gameTime) override;
 

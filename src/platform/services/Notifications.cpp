@@ -215,11 +215,17 @@ void DesktopNotifications::Save() {
 
   // Whole or not at all: a crash mid-write leaves the old file as it was.
   std::string why;
-  if (!WriteFileWhole(file_, root.dump(2) + "\n", why)) {
-    if (log_ != nullptr) log_->Warning(why);
-    Complain("The notification file " + file_.string() +
-             " cannot be written; reminders are kept until the game closes and written at the next change");
+  if (WriteFileWhole(file_, root.dump(2) + "\n", why)) {
+    toldUnwritable_ = false;
+    return;
   }
+  if (log_ != nullptr) log_->Warning(why);
+  // Every pause and return writes the file: the player hears once, again only after a write
+  // went through, and the log keeps every failure.
+  if (toldUnwritable_) return;
+  toldUnwritable_ = true;
+  Complain("The notification file " + file_.string() +
+           " cannot be written; reminders are kept until the game closes and written at the next change");
 }
 
 std::filesystem::path FindOnPath(const std::string& program, const std::string& pathList) {

@@ -71,7 +71,8 @@ class Notifications {
 ///
 /// An empty path keeps the entries in memory only (headless runs and tests). A file that cannot be
 /// parsed is moved aside (never overwritten) and the game goes on with no pending entries; a file
-/// that cannot be written keeps the entries in memory and is tried again at the next change.
+/// that cannot be written keeps the entries in memory and is tried again at the next change (the
+/// player is told once, and again only after a write went through).
 class DesktopNotifications final : public Notifications {
  public:
   /// Neither the log nor the notifier is owned; either may be null.
@@ -96,6 +97,7 @@ class DesktopNotifications final : public Notifications {
   DesktopNotifier* notifier_;
   std::vector<NotificationChannel> channels_;
   std::vector<ScheduledNotification> pending_;  // in scheduling order
+  bool toldUnwritable_ = false;                 ///< the player heard the file cannot be written
 };
 
 /// Runs a fixed desktop program (notify-send) found on the PATH, with the title and the text as

@@ -114,6 +114,8 @@ void Store::Release() {
 
 void Store::PostReady(std::vector<Product> products) {
   Post([products = std::move(products)](Store& store) mutable {
+    // A start answered twice: the second listing is older than what the player bought since.
+    if (store.state_ == State::Ready) return;
     store.state_ = State::Ready;
     store.products_ = ProductCollection(std::move(products));
     if (store.listener_ == nullptr) return;  // the next listener hears it when it attaches
@@ -196,10 +198,12 @@ void Store::Restored(bool success, const std::vector<std::string>& productIds) {
   Post([productIds](Store& store) {
     for (const std::string& id : productIds) {
       Product* product = store.products_.WithID(id);
-      if (product == nullptr) continue;
+      // Only what the player owns can be found again; a pack of gems was used up when bought.
+      if (product == nullptr || product->type != ProductType::NonConsumable) continue;
       product->hasReceipt = true;
-      store.waiting_.push_back(
-          [restored = *product](StoreListener& listener) { listener.ProcessPurchase({restored}); });
+      store.waiting_.push_back([restored = *product](StoreListener& listener) {
+        listener.ProcessPurchase({restored, true});
+      });
     }
     store.Flush();
   });

@@ -75,6 +75,8 @@ std::string_view NameOf(PurchaseFailureReason reason);
 /// What a completed purchase hands the game.
 struct PurchaseEventArgs {
   const Product& purchasedProduct;
+  /// Found by a restore: the player bought it before (on another install), not now.
+  bool restored = false;
 };
 
 /// What the game does with a ready store: look its products up and buy them.
