@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr const char* kReminderTitle = "Maxmimum idle time reached";
 constexpr const char* kReminderText = "Claim your offline earnings NOW!";
 
 }  // namespace
@@ -51,7 +50,7 @@ void SaveManager::OnApplicationPause(bool paused) {
     return;
   }
 
-  if (Services::current != nullptr) Services::current->ClearScheduledNotifications(kReminderTitle);
+  if (Services::current != nullptr) Services::current->ClearScheduledNotifications(Services::kIdleReminderTitle);
   // One settlement per pause: a resume heard twice must not pay the same absence twice.
   const bool pauseSaved = pauseSaveCommitted_;
   const bool wasPaused = paused_;
@@ -77,7 +76,7 @@ void SaveManager::ScheduleNotification() {
   const int hours = Constants::MAX_IDLE_TIME / 3600;
   const int minutes = (Constants::MAX_IDLE_TIME - hours * 3600) / 60;
   if (Services::current != nullptr) {
-    Services::current->ScheduleNotificationAndroid(kReminderTitle, kReminderText, hours, minutes, 0);
+    Services::current->ScheduleNotificationAndroid(Services::kIdleReminderTitle, kReminderText, hours, minutes, 0);
   }
 }
 
