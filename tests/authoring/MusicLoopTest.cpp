@@ -85,34 +85,36 @@ std::vector<double> RmsPerSecond(const std::vector<float>& samples, int rate) {
   return levels;
 }
 
-/// The step from one sample to the next, the last one wrapping round to the first.
-double StepAfter(const std::vector<float>& samples, std::size_t i) {
-  return std::fabs(samples[(i + 1) % samples.size()] - samples[i % samples.size()]);
+/// How sharply the waveform bends at sample i, indices wrapping round the loop. A wave that flows
+/// bends gently from sample to sample, by far less than it steps; a jump bends it by the whole
+/// jump. So a note tail cut off at the loop point, whose jump is smaller than the steps of the
+/// brighter notes playing on, still stands out here.
+double BendAt(const std::vector<float>& samples, std::size_t i) {
+  const std::size_t n = samples.size();
+  return std::fabs(samples[(i + 1) % n] - 2.0 * samples[i % n] + samples[(i + n - 1) % n]);
 }
 
 /// How the loop point compares with the music around it.
 struct Seam {
-  double step = 0.0;               ///< last sample to first
-  double largestStepNearby = 0.0;  ///< within 20 ms either side, the seam's own step left out
+  double bend = 0.0;               ///< at the last and the first sample, whose neighbours lie across the seam
+  double largestBendNearby = 0.0;  ///< within 20 ms either side
   double levelBefore = 0.0;        ///< RMS of the last 50 ms
   double levelAfter = 0.0;         ///< RMS of the first 50 ms
   double quietestSecond = 0.0;     ///< RMS of the quietest whole second
 
-  /// A click is a step that stands out from the waveform around it (by more than a quarter: a
-  /// wave that flows across the seam makes steps there equal to its neighbours' to rounding); a
-  /// gap is an end or a start far quieter than even the quietest second of the piece.
-  bool Clicks() const { return step > 1.25 * largestStepNearby; }
+  /// A click bends the waveform more than anything around it; a gap is an end or a start far
+  /// quieter than even the quietest second of the piece.
+  bool Clicks() const { return bend > largestBendNearby; }
   bool HasGap() const { return std::min(levelBefore, levelAfter) < quietestSecond / 4.0; }
 };
 
 Seam MeasureSeam(const std::vector<float>& samples, int rate) {
   Seam seam;
   const std::size_t last = samples.size() - 1;
-  seam.step = StepAfter(samples, last);
+  seam.bend = std::max(BendAt(samples, last), BendAt(samples, 0));
   const auto nearby = static_cast<std::size_t>(rate / 50);
   for (std::size_t k = 1; k <= nearby; ++k) {
-    seam.largestStepNearby =
-        std::max({seam.largestStepNearby, StepAfter(samples, last - k), StepAfter(samples, k - 1)});
+    seam.largestBendNearby = std::max({seam.largestBendNearby, BendAt(samples, last - k), BendAt(samples, k)});
   }
   const auto window = static_cast<std::size_t>(rate / 20);
   seam.levelBefore = Rms(samples, samples.size() - window, window);
@@ -140,6 +142,20 @@ std::vector<float> SineLoop(double seconds, int extra, int silence, double ampli
   return samples;
 }
 
+/// Whole cycles of 220 Hz under the fading tail of a lower note that was left out of the start:
+/// the tail stops dead at the loop point, at a tenth of the loud note's level.
+std::vector<float> LoopWithACutTail() {
+  std::vector<float> samples = SineLoop(4.0, 0, 0);
+  const auto tailLength = static_cast<std::size_t>(kFixtureRate / 2);
+  for (std::size_t k = 0; k < tailLength; ++k) {
+    const double beforeEnd = static_cast<double>(tailLength - 1 - k) / kFixtureRate;
+    const double fadeIn = std::min(1.0, static_cast<double>(k) / (kFixtureRate / 10.0));
+    samples[samples.size() - tailLength + k] +=
+        static_cast<float>(0.03 * fadeIn * std::cos(2.0 * std::numbers::pi * 131.0 * beforeEnd));
+  }
+  return samples;
+}
+
 struct SeamCase {
   const char* name;
   std::vector<float> samples;
@@ -153,13 +169,16 @@ TEST(MusicLoopTest, TheSeamMeasureTellsAJoinFromACutAndAGap) {
       {"whole cycles", SineLoop(4.0, 0, 0), false, false},
       // 25 samples more stops the wave near its crest, to restart at zero: the click of a cut note.
       {"cut mid-cycle", SineLoop(4.0, 25, 0), true, false},
+      // A quiet tail that does not wrap round: its jump is smaller than the loud wave's steps.
+      {"cut tail", LoopWithACutTail(), true, false},
       // Whole cycles, then a tenth of a second of nothing before the loop starts again.
-      {"trailing gap", SineLoop(4.0, 0, kFixtureRate / 10), false, true},
+      // The wave kinks where it starts again out of the silence, too.
+      {"trailing gap", SineLoop(4.0, 0, kFixtureRate / 10), true, true},
   };
   for (const SeamCase& loop : cases) {
     const Seam seam = MeasureSeam(loop.samples, kFixtureRate);
     EXPECT_EQ(seam.Clicks(), loop.clicks)
-        << loop.name << ": step " << seam.step << ", nearby " << seam.largestStepNearby;
+        << loop.name << ": bend " << seam.bend << ", nearby " << seam.largestBendNearby;
     EXPECT_EQ(seam.HasGap(), loop.hasGap) << loop.name << ": " << seam.levelBefore << " / " << seam.levelAfter;
   }
 }
@@ -210,7 +229,7 @@ TEST_F(GameMusic, LoopsWithoutAClickOrAGap) {
   const Wav& music = Music();
   ASSERT_GT(music.samples.size(), static_cast<std::size_t>(music.rate));
   const Seam seam = MeasureSeam(music.samples, music.rate);
-  EXPECT_FALSE(seam.Clicks()) << "step " << seam.step << " across the loop point, at most " << seam.largestStepNearby
+  EXPECT_FALSE(seam.Clicks()) << "bend " << seam.bend << " at the loop point, at most " << seam.largestBendNearby
                               << " around it";
   EXPECT_FALSE(seam.HasGap()) << "end " << seam.levelBefore << ", start " << seam.levelAfter << ", quietest second "
                               << seam.quietestSecond;
