@@ -164,12 +164,14 @@ const Chord kDm7{38, {57, 60, 65}, {50, 53, 57, 60}};
 const Chord kDm9{38, {53, 57, 60, 64}, {50, 57, 60, 64}};
 const Chord kBbmaj7{34, {53, 57, 62}, {58, 62, 65, 69}};  // borrowed from C minor: the one dark colour
 
-/// One note of a tune; beats count from the start of its section.
+/// One note of a tune; beats count from the downbeat of its bar.
 struct Note {
   double beat;
   double beats;
   int pitch;
 };
+using Bar = std::vector<Note>;
+using Tune = std::vector<Bar>;  ///< one bar of notes for each bar of its section, or none at all
 
 enum class Arpeggio { kNone, kUpDown, kDownUp, kRolling, kWave, kMarimba };
 enum class Bass { kPulse, kHeld, kWalking };
@@ -182,10 +184,10 @@ struct Section {
   Arpeggio secondHalf;  ///< and of bars 5-8
   Bass bass;
   Pad pad;
-  TuneVoice tuneVoice;
-  std::vector<Note> tune;
-  std::vector<Note> counter;  ///< a second line on the keys, under the tune
-  double level;               ///< loudness, eased towards the next section's over the last bar
+  Tune tune;
+  TuneVoice tuneVoice = TuneVoice::kFlute;
+  Tune counter = {};   ///< a second line on the keys, under the tune
+  double level = 1.0;  ///< loudness, eased towards the next section's over the last bar
 };
 
 constexpr double kBeat = 0.75;  // 80 beats a minute
@@ -193,113 +195,109 @@ constexpr double kBar = 4.0 * kBeat;
 constexpr int kBarsPerSection = 8;
 constexpr double kSectionSeconds = kBar * kBarsPerSection;
 
+// The tunes keep to the chord tones on the strong beats and step between them; where the chord
+// holds a note a semitone off, the tune leaves it alone.
+
+const Tune kThemeTune{
+    {{0, 1.5, 76}, {1.5, 0.5, 74}, {2, 2, 71}},  // Cmaj7: E D B
+    {{0, 3, 72}, {3, 1, 76}},                    // Am7
+    {{0, 1.5, 81}, {1.5, 0.5, 79}, {2, 2, 76}},  // Fmaj7
+    {{0, 3, 74}, {3, 1, 71}},                    // G6
+    {{0, 1.5, 76}, {1.5, 0.5, 79}, {2, 2, 83}},  // Cmaj7, reaching up this time
+    {{0, 2, 79}, {2, 2, 74}},                    // Em7
+    {{0, 1.5, 72}, {1.5, 0.5, 74}, {2, 2, 76}},  // Fmaj7
+    {{0, 2, 74}, {2, 2, 71}},                    // G, which turns to A minor
+};
+
+const Tune kTurnTune{
+    {{0, 1, 76}, {1, 1, 79}, {2, 2, 83}},  // Am9
+    {{0, 2, 81}, {2, 2, 76}},              // Fmaj7
+    {{0, 1, 81}, {1, 1, 79}, {2, 2, 76}},  // Dm9
+    {{0, 3, 71}, {3, 1, 74}},              // Em7
+    {{0, 1, 76}, {1, 1, 79}, {2, 2, 84}},  // Am7
+    {{0, 2, 81}, {2, 2, 79}},              // Fmaj9
+    {{0, 2, 77}, {2, 2, 74}},              // B flat maj7
+    {{0, 4, 72}},                          // Gsus4
+};
+
+const Tune kStillTune{
+    {{1, 3, 76}}, {{1, 3, 74}}, {{1, 3, 72}}, {{0, 2, 71}, {2, 2, 67}},  // falling by steps
+    {{1, 3, 76}}, {{1, 3, 79}}, {{1, 3, 81}}, {{0, 4, 74}},              // and rising again
+};
+
+const Tune kReturnTune{
+    {{0, 1.5, 76}, {1.5, 0.5, 74}, {2, 1, 72}, {3, 1, 71}},  // Cmaj7: the theme, filled in
+    {{0, 2, 72}, {2, 1, 76}, {3, 1, 79}},                    // Am7
+    {{0, 1.5, 81}, {1.5, 0.5, 79}, {2, 2, 76}},              // Fmaj7
+    {{0, 2, 74}, {2, 1, 76}, {3, 1, 79}},                    // G6
+    {{0, 1.5, 83}, {1.5, 0.5, 81}, {2, 2, 79}},              // Em7
+    {{0, 2, 76}, {2, 2, 72}},                                // Am7
+    {{0, 1.5, 77}, {1.5, 0.5, 76}, {2, 2, 74}},              // Dm7
+    {{0, 4, 72}},                                            // Gsus4
+};
+
+const Tune kReturnCounter{
+    {{0, 2, 64}, {2, 2, 67}}, {{0, 2, 64}, {2, 2, 60}}, {{0, 2, 69}, {2, 2, 64}}, {{0, 4, 67}},
+    {{0, 2, 67}, {2, 2, 64}}, {{0, 2, 67}, {2, 2, 69}}, {{0, 2, 69}, {2, 2, 65}}, {{0, 4, 67}},
+};
+
+const Tune kHomewardTune{
+    {{0, 2, 81}, {2, 2, 79}}, {{0, 4, 76}}, {{0, 2, 79}, {2, 2, 74}}, {{0, 4, 72}},  // settling
+    {{0, 2, 76}, {2, 2, 72}}, {{0, 4, 74}}, {{0, 2, 72}, {2, 2, 69}}, {{0, 4, 67}},  // down to G
+};
+
 const std::vector<Section> kSections{
     // opening
-    {{&kCmaj7, &kAm7, &kFmaj7, &kG6, &kCmaj7, &kEm7, &kFmaj7RootOnTop, &kGsus4},
-     Arpeggio::kUpDown,
-     Arpeggio::kDownUp,
-     Bass::kPulse,
-     Pad::kClear,
-     TuneVoice::kFlute,
-     {},
-     {},
-     0.80},
+    {.bars = {&kCmaj7, &kAm7, &kFmaj7, &kG6, &kCmaj7, &kEm7, &kFmaj7RootOnTop, &kGsus4},
+     .firstHalf = Arpeggio::kUpDown,
+     .secondHalf = Arpeggio::kDownUp,
+     .bass = Bass::kPulse,
+     .pad = Pad::kClear,
+     .tune = {},
+     .level = 0.80},
     // theme
-    {{&kCmaj7, &kAm7, &kFmaj7, &kG6, &kCmaj7, &kEm7, &kFmaj7, &kG},
-     Arpeggio::kRolling,
-     Arpeggio::kRolling,
-     Bass::kPulse,
-     Pad::kClear,
-     TuneVoice::kFlute,
-     {{0, 1.5, 76}, {1.5, 0.5, 74}, {2, 2, 71},      {4, 3, 72},    {7, 1, 76},      {8, 1.5, 81}, {9.5, 0.5, 79},
-      {10, 2, 76},  {12, 3, 74},    {15, 1, 71},     {16, 1.5, 76}, {17.5, 0.5, 79}, {18, 2, 83},  {20, 2, 79},
-      {22, 2, 74},  {24, 1.5, 72},  {25.5, 0.5, 74}, {26, 2, 76},   {28, 2, 74},     {30, 2, 71}},
-     {},
-     0.88},
+    {.bars = {&kCmaj7, &kAm7, &kFmaj7, &kG6, &kCmaj7, &kEm7, &kFmaj7, &kG},
+     .firstHalf = Arpeggio::kRolling,
+     .secondHalf = Arpeggio::kRolling,
+     .bass = Bass::kPulse,
+     .pad = Pad::kClear,
+     .tune = kThemeTune,
+     .level = 0.88},
     // turn
-    {{&kAm9, &kFmaj7, &kDm9, &kEm7, &kAm7, &kFmaj9, &kBbmaj7, &kGsus4},
-     Arpeggio::kMarimba,
-     Arpeggio::kMarimba,
-     Bass::kHeld,
-     Pad::kWarm,
-     TuneVoice::kBell,
-     {{0, 1, 76},
-      {1, 1, 79},
-      {2, 2, 83},
-      {4, 2, 81},
-      {6, 2, 76},
-      {8, 1, 81},
-      {9, 1, 79},
-      {10, 2, 76},
-      {12, 3, 71},
-      {15, 1, 74},
-      {16, 1, 76},
-      {17, 1, 79},
-      {18, 2, 84},
-      {20, 2, 81},
-      {22, 2, 79},
-      {24, 2, 77},
-      {26, 2, 74},
-      {28, 4, 72}},
-     {},
-     0.84},
+    {.bars = {&kAm9, &kFmaj7, &kDm9, &kEm7, &kAm7, &kFmaj9, &kBbmaj7, &kGsus4},
+     .firstHalf = Arpeggio::kMarimba,
+     .secondHalf = Arpeggio::kMarimba,
+     .bass = Bass::kHeld,
+     .pad = Pad::kWarm,
+     .tune = kTurnTune,
+     .tuneVoice = TuneVoice::kBell,
+     .level = 0.84},
     // still
-    {{&kFmaj7, &kEm7, &kDm7, &kCmaj7OverE, &kFmaj9, &kEm7, &kDm9, &kGsus4},
-     Arpeggio::kNone,
-     Arpeggio::kMarimba,
-     Bass::kHeld,
-     Pad::kWarm,
-     TuneVoice::kBell,
-     {{1, 3, 76}, {5, 3, 74}, {9, 3, 72}, {12, 2, 71}, {14, 2, 67}, {17, 3, 76}, {21, 3, 79}, {25, 3, 81}, {28, 4, 74}},
-     {},
-     0.64},
+    {.bars = {&kFmaj7, &kEm7, &kDm7, &kCmaj7OverE, &kFmaj9, &kEm7, &kDm9, &kGsus4},
+     .firstHalf = Arpeggio::kNone,
+     .secondHalf = Arpeggio::kMarimba,
+     .bass = Bass::kHeld,
+     .pad = Pad::kWarm,
+     .tune = kStillTune,
+     .tuneVoice = TuneVoice::kBell,
+     .level = 0.64},
     // return
-    {{&kCmaj7, &kAm7, &kFmaj7, &kG6, &kEm7, &kAm7, &kDm7, &kGsus4},
-     Arpeggio::kWave,
-     Arpeggio::kWave,
-     Bass::kWalking,
-     Pad::kClear,
-     TuneVoice::kFlute,
-     {{0, 1.5, 76},  {1.5, 0.5, 74},  {2, 1, 72},      {3, 1, 71},  {4, 2, 72},  {6, 1, 76},
-      {7, 1, 79},    {8, 1.5, 81},    {9.5, 0.5, 79},  {10, 2, 76}, {12, 2, 74}, {14, 1, 76},
-      {15, 1, 79},   {16, 1.5, 83},   {17.5, 0.5, 81}, {18, 2, 79}, {20, 2, 76}, {22, 2, 72},
-      {24, 1.5, 77}, {25.5, 0.5, 76}, {26, 2, 74},     {28, 4, 72}},
-     {{0, 2, 64},
-      {2, 2, 67},
-      {4, 2, 64},
-      {6, 2, 60},
-      {8, 2, 69},
-      {10, 2, 64},
-      {12, 4, 67},
-      {16, 2, 67},
-      {18, 2, 64},
-      {20, 2, 67},
-      {22, 2, 69},
-      {24, 2, 69},
-      {26, 2, 65},
-      {28, 4, 67}},
-     1.00},
+    {.bars = {&kCmaj7, &kAm7, &kFmaj7, &kG6, &kEm7, &kAm7, &kDm7, &kGsus4},
+     .firstHalf = Arpeggio::kWave,
+     .secondHalf = Arpeggio::kWave,
+     .bass = Bass::kWalking,
+     .pad = Pad::kClear,
+     .tune = kReturnTune,
+     .counter = kReturnCounter,
+     .level = 1.00},
     // homeward
-    {{&kFmaj7, &kG6, &kEm7, &kAm7, &kDm9, &kBbmaj7, &kFmaj7RootOnTop, &kGsus4},
-     Arpeggio::kRolling,
-     Arpeggio::kUpDown,
-     Bass::kPulse,
-     Pad::kClear,
-     TuneVoice::kFlute,
-     {{0, 2, 81},
-      {2, 2, 79},
-      {4, 4, 76},
-      {8, 2, 79},
-      {10, 2, 74},
-      {12, 4, 72},
-      {16, 2, 76},
-      {18, 2, 72},
-      {20, 4, 74},
-      {24, 2, 72},
-      {26, 2, 69},
-      {28, 4, 67}},
-     {},
-     0.86},
+    {.bars = {&kFmaj7, &kG6, &kEm7, &kAm7, &kDm9, &kBbmaj7, &kFmaj7RootOnTop, &kGsus4},
+     .firstHalf = Arpeggio::kRolling,
+     .secondHalf = Arpeggio::kUpDown,
+     .bass = Bass::kPulse,
+     .pad = Pad::kClear,
+     .tune = kHomewardTune,
+     .level = 0.86},
 };
 
 /// The loudness at `seconds` into the loop: each section's own, eased over its last bar into the
@@ -383,7 +381,7 @@ void AddPads(const Placing& at) {
   }
 }
 
-/// The steps of each pattern, as indices into the chord's arpeggio notes; 4 is the lowest an
+/// The steps of each pattern, as indices into the chord's arpeggio notes; 4 is the lowest note an
 /// octave up.
 const std::vector<int>& PatternOf(Arpeggio arpeggio) {
   static const std::vector<int> none, upDown{0, 1, 2, 3, 2, 1, 2, 1}, downUp{3, 2, 1, 0, 1, 2, 1, 3},
@@ -466,8 +464,7 @@ void AddBass(const Placing& at) {
 }
 
 /// A tune note, with a faint echo a dotted eighth later (two for the bell) for a sense of space.
-void AddTuneNote(const Placing& at, const Note& note, TuneVoice voice) {
-  const double start = at.start + note.beat * kBeat;
+void AddTuneNote(const Placing& at, double start, const Note& note, TuneVoice voice) {
   const double hz = MidiToHz(note.pitch);
   const double hold = note.beats * kBeat;
   const double gain = (voice == TuneVoice::kFlute ? 0.12 : 0.11) * LevelAt(start);
@@ -485,14 +482,22 @@ void AddTuneNote(const Placing& at, const Note& note, TuneVoice voice) {
   }
 }
 
+/// The counter line: plucked keys that ring a little past each note.
+void AddCounterNote(const Placing& at, double start, const Note& note) {
+  const double hz = MidiToHz(note.pitch);
+  const double length = note.beats * kBeat + 0.6;
+  const double gain = 0.07 * LevelAt(start);
+  at.loop.Add(start, length, [=](double t) { return gain * PluckEnvelope(t, length, 0.01, 0.9) * KeyVoice(hz, t); });
+}
+
 void AddTunes(const Placing& at) {
-  for (const Note& note : at.section.tune) AddTuneNote(at, note, at.section.tuneVoice);
-  for (const Note& note : at.section.counter) {
-    const double start = at.start + note.beat * kBeat;
-    const double hz = MidiToHz(note.pitch);
-    const double length = note.beats * kBeat + 0.6;
-    const double gain = 0.07 * LevelAt(start);
-    at.loop.Add(start, length, [=](double t) { return gain * PluckEnvelope(t, length, 0.01, 0.9) * KeyVoice(hz, t); });
+  for (std::size_t bar = 0; bar < at.section.tune.size(); ++bar) {
+    for (const Note& note : at.section.tune[bar]) {
+      AddTuneNote(at, BarStart(at, bar) + note.beat * kBeat, note, at.section.tuneVoice);
+    }
+  }
+  for (std::size_t bar = 0; bar < at.section.counter.size(); ++bar) {
+    for (const Note& note : at.section.counter[bar]) AddCounterNote(at, BarStart(at, bar) + note.beat * kBeat, note);
   }
 }
 
