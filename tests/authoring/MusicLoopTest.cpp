@@ -129,21 +129,21 @@ Seam MeasureSeam(const std::vector<float>& samples, int rate) {
 
 constexpr int kFixtureRate = 22050;
 
-/// `seconds` of a 220 Hz sine at `amplitude`, then `extra` more samples of it, then `silence`
-/// samples of nothing.
-std::vector<float> SineLoop(double seconds, int extra, int silence, double amplitude = 0.3) {
+/// `seconds` of a 220 Hz sine at 0.3, then `extra` more samples of it, then `silence` samples of
+/// nothing.
+std::vector<float> SineLoop(double seconds, int extra, int silence) {
   const auto count = static_cast<std::size_t>(seconds * kFixtureRate) + static_cast<std::size_t>(extra);
   std::vector<float> samples;
   for (std::size_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / kFixtureRate;
-    samples.push_back(static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * 220.0 * t)));
+    samples.push_back(static_cast<float>(0.3 * std::sin(2.0 * std::numbers::pi * 220.0 * t)));
   }
   samples.insert(samples.end(), static_cast<std::size_t>(silence), 0.0f);
   return samples;
 }
 
-/// Whole cycles of 220 Hz under the fading tail of a lower note that was left out of the start:
-/// the tail stops dead at the loop point, at a tenth of the loud note's level.
+/// Whole cycles of 220 Hz under the last half second of a lower note at a tenth of their level,
+/// whose tail was left out of the start: it stops dead at the loop point.
 std::vector<float> LoopWithACutTail() {
   std::vector<float> samples = SineLoop(4.0, 0, 0);
   const auto tailLength = static_cast<std::size_t>(kFixtureRate / 2);
