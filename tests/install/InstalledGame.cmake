@@ -113,15 +113,18 @@ if(NOT version STREQUAL "pelloquay ${CMAKE_MATCH_1}")
   fail("The catalogue's newest release is ${CMAKE_MATCH_1}, the program says \"${version}\"")
 endif()
 
-# Plays two seconds headless from an empty folder with an empty home (where the log goes), and
-# returns the log.
+# The seeded run both games play: two seconds headless from a fixed start.
+set(seeded_run --headless --seconds 2 --seed 1 --start-time 1800000000 --quiet)
+
+# Plays the seeded run with the installed game from an empty folder with an empty home (where the
+# log goes), and returns the log.
 function(play_installed name out)
   set(run ${scratch}/${name})
   file(MAKE_DIRECTORY ${run}/work ${run}/home)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=PELLOQUAY_ASSETS --unset=XDG_DATA_HOME HOME=${run}/home
       SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-      ${installed}/bin/pelloquay --headless --seconds 2 --quiet --screenshot shot.png
+      ${installed}/bin/pelloquay ${seeded_run} --screenshot shot.png
     WORKING_DIRECTORY ${run}/work RESULT_VARIABLE result OUTPUT_QUIET)
   if(NOT result EQUAL 0)
     fail("The installed game (${name}) exited with ${result}")
@@ -141,11 +144,21 @@ function(play_installed name out)
   set(${out} "${log}" PARENT_SCOPE)
 endfunction()
 
-# --- The installed game plays on its own assets...
+# --- The installed game plays on its own assets, the same game as the build's program...
 play_installed(with-assets log)
 string(FIND "${log}" "\nassets: ${assets}\n" installed_assets_at)
 if(installed_assets_at EQUAL -1)
   fail("The installed game did not use the installed assets ${assets}:\n${log}")
+endif()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${scratch} SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+    ${BUILD_DIR}/pelloquay ${seeded_run} --assets ${SOURCE_DIR}/assets --log ${scratch}/built.log
+    --screenshot ${scratch}/built.png
+  RESULT_VARIABLE result OUTPUT_QUIET)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${scratch}/built.png ${scratch}/with-assets/work/shot.png
+  RESULT_VARIABLE differ)
+if(NOT result EQUAL 0 OR NOT differ EQUAL 0)
+  fail("The installed game's last frame differs from the build's (exit ${result}): ${scratch}/built.png")
 endif()
 
 # --- ...and with them gone it says so and plays on without them, never on the source tree's.
