@@ -31,10 +31,14 @@ function(files_under folder out)
 endfunction()
 
 # --- Install into the stage. The install writes its manifest into the build folder, where a real
-# install's manifest (the list an uninstall reads) may already be: it is put back afterwards.
+# install's manifest (the list an uninstall reads) may already be: it is put back afterwards, or,
+# when a run was stopped before it could, at the start of the next.
+set(manifest ${BUILD_DIR}/install_manifest.txt)
+if(EXISTS ${scratch}/real_install_manifest.txt)
+  file(RENAME ${scratch}/real_install_manifest.txt ${manifest})
+endif()
 file(REMOVE_RECURSE ${scratch})
 file(MAKE_DIRECTORY ${scratch})
-set(manifest ${BUILD_DIR}/install_manifest.txt)
 if(EXISTS ${manifest})
   file(RENAME ${manifest} ${scratch}/real_install_manifest.txt)
 endif()
