@@ -4,10 +4,13 @@
 //       lightning bolt, a crown, a grid of blocks), white; each also as <name>_active.png, in the
 //       accent gold with a soft glow, for the button of the open panel
 //   icons/settings.png   a white gear
+//   packaging/icons/hicolor/<N>x<N>/apps/pelloquay.png   the application icon for the desktop's
+//       menus and task bar, in colour: a ball flying up at a wall of blocks with one knocked out
 // Each pixel's alpha is the share of 4 x 4 sample points inside the shape, which gives clean
 // anti-aliased edges without any drawing library. The output depends only on the numbers here, and
 // a file is rewritten only when its pixels change.
-// Usage: draw_icons [output folder]   (default: the source tree's assets)
+// Usage: draw_icons [assets folder [application icon folder]]
+//   (default: the source tree's assets and packaging/icons/hicolor)
 
 #include <algorithm>
 #include <cmath>
@@ -236,6 +239,19 @@ void AddGlow(std::vector<std::uint8_t>& alpha, int size) {
   alpha = std::move(glowing);
 }
 
+bool Save(const RgbaImage& image, const std::filesystem::path& path) {
+  std::string error;
+  const std::optional<std::vector<std::uint8_t>> png = EncodePng(image, error);
+  const WriteOutcome outcome = png ? WriteIfChanged(path, *png, error) : WriteOutcome::Failed;
+  if (outcome == WriteOutcome::Failed) {
+    std::fprintf(stderr, "Cannot write %s: %s\n", path.string().c_str(), error.c_str());
+    return false;
+  }
+  std::printf("%s %s: %d x %d\n", outcome == WriteOutcome::Written ? "wrote" : "unchanged", path.string().c_str(),
+              image.width, image.height);
+  return true;
+}
+
 bool DrawIcon(const Shape& shape, const std::filesystem::path& path, const Style& style) {
   const int size = style.size;
   RgbaImage image(size, size);
@@ -253,22 +269,115 @@ bool DrawIcon(const Shape& shape, const std::filesystem::path& path, const Style
     }
   }
 
-  std::string error;
-  const std::optional<std::vector<std::uint8_t>> png = EncodePng(image, error);
-  const WriteOutcome outcome = png ? WriteIfChanged(path, *png, error) : WriteOutcome::Failed;
-  if (outcome == WriteOutcome::Failed) {
-    std::fprintf(stderr, "Cannot write %s: %s\n", path.string().c_str(), error.c_str());
-    return false;
-  }
-  std::printf("%s %s: %d x %d\n", outcome == WriteOutcome::Written ? "wrote" : "unchanged", path.string().c_str(), size,
-              size);
-  return true;
+  return Save(image, path);
 }
 
 /// A bottom-bar button's icon, plain and active.
 bool DrawBarIcon(const Shape& shape, const std::filesystem::path& folder, const std::string& name) {
   return DrawIcon(shape, folder / (name + ".png"), kBarStyle) &&
          DrawIcon(shape, folder / (name + "_active.png"), kActiveStyle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The application icon. Unlike the interface icons it is seen on any desktop background, so it
+// brings its own: the field's dark teal in a rounded square. Its layers are painted in order, each
+// over the ones before.
+
+/// One shape of a picture in one colour.
+struct Layer {
+  Shape shape;
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+};
+
+/// Paints the layer over what the image holds ("over" compositing in straight alpha).
+void PaintOver(RgbaImage& image, const Layer& layer) {
+  const std::uint8_t colour[3] = {layer.red, layer.green, layer.blue};
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const double cover = Coverage(layer.shape, image.width, x, y) / 255.0;
+      if (cover == 0.0) continue;
+      std::uint8_t* pixel = image.At(x, y);
+      const double below = pixel[3] / 255.0 * (1.0 - cover);
+      const double alpha = cover + below;
+      for (int channel = 0; channel < 3; ++channel) {
+        pixel[channel] =
+            static_cast<std::uint8_t>(std::lround((colour[channel] * cover + pixel[channel] * below) / alpha));
+      }
+      pixel[3] = static_cast<std::uint8_t>(std::lround(255.0 * alpha));
+    }
+  }
+}
+
+bool AppBackground(Point p) { return InsideRoundedRect(p, {0.03, 0.03}, {0.97, 0.97}, 0.20); }
+
+/// The block of the wall at (column, row), three by two, as a rounded square.
+bool WallBlock(Point p, int column, int row) {
+  constexpr double kStart = 0.155;
+  constexpr double kPitch = 0.235;
+  constexpr double kBlock = 0.20;
+  const Point topLeft{kStart + column * kPitch, 0.13 + row * kPitch};
+  return InsideRoundedRect(p, topLeft, {topLeft.x + kBlock, topLeft.y + kBlock}, 0.035);
+}
+
+/// The ball below the wall, flying up and to the left into the gap it knocked in it, with speed
+/// lines behind it: three strokes along its path, the middle one longest.
+constexpr Point kAppBall{0.52, 0.63};
+constexpr double kAppBallRadius = 0.11;
+/// The way back along its path, down and to the right (a unit vector), and across it.
+constexpr Point kAppBehind{0.5, 0.866};
+constexpr Point kAppAcross{0.866, -0.5};
+
+bool AppBall(Point p) { return Distance(p, kAppBall) <= kAppBallRadius; }
+
+bool AppSpeedLine(Point p, double offset, double length) {
+  const double start = kAppBallRadius + 0.04;
+  auto along = [offset](double distance) {
+    return Point{kAppBall.x + kAppBehind.x * distance + kAppAcross.x * offset,
+                 kAppBall.y + kAppBehind.y * distance + kAppAcross.y * offset};
+  };
+  return DistanceToSegment(p, along(start), along(start + length)) <= 0.0225;
+}
+
+bool AppBallTrail(Point p) {
+  return AppSpeedLine(p, -0.075, 0.12) || AppSpeedLine(p, 0.0, 0.18) || AppSpeedLine(p, 0.075, 0.12);
+}
+
+/// A curved shine on the ball's upper left, as on the bar's ball icon.
+bool AppBallShine(Point p) {
+  const double fromCentre = Distance(p, kAppBall);
+  return std::fabs(fromCentre - 0.07) <= 0.02 && p.x < kAppBall.x - 0.02 && p.y < kAppBall.y - 0.02;
+}
+
+RgbaImage PaintAppIcon(int size) {
+  // The block colours are the interface's accent gold, gem blue and money green with a pink from
+  // the level pictures; the knocked-out block is the middle of the lower row.
+  const Layer layers[] = {
+      {AppBackground, 18, 48, 54},
+      {[](Point p) { return WallBlock(p, 0, 0); }, 236, 84, 132},
+      {[](Point p) { return WallBlock(p, 1, 0); }, 255, 196, 64},
+      {[](Point p) { return WallBlock(p, 2, 0); }, 110, 220, 255},
+      {[](Point p) { return WallBlock(p, 0, 1); }, 110, 220, 255},
+      {[](Point p) { return WallBlock(p, 2, 1); }, 140, 235, 140},
+      {AppBallTrail, 255, 196, 64},
+      {AppBall, 244, 246, 252},
+      {AppBallShine, 190, 196, 214},
+  };
+  RgbaImage image(size, size);
+  for (const Layer& layer : layers) PaintOver(image, layer);
+  return image;
+}
+
+/// The sizes desktops look up in the hicolor theme, from the menu's smallest to a store page's.
+constexpr int kAppIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+
+bool DrawAppIcons(const std::filesystem::path& hicolor) {
+  for (const int size : kAppIconSizes) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    if (!Save(PaintAppIcon(size), hicolor / folder / "apps" / "pelloquay.png")) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -282,5 +391,9 @@ int main(int argc, char** argv) {
                      DrawBarIcon(Ball, icons, "balls") && DrawBarIcon(LightningBolt, icons, "boosts") &&
                      DrawBarIcon(Crown, icons, "prestige") && DrawBarIcon(BlockGrid, icons, "levels") &&
                      DrawIcon(Gear, icons / "settings.png", kBarStyle);
-  return drawn ? 0 : 1;
+  const std::filesystem::path hicolor =
+      argc > 2 ? std::filesystem::path(argv[2])
+               : std::filesystem::path(PELLOQUAY_SOURCE_ASSETS).parent_path() / "packaging" / "icons" / "hicolor";
+  const bool appIconsDrawn = DrawAppIcons(hicolor);
+  return drawn && appIconsDrawn ? 0 : 1;
 }

@@ -76,6 +76,13 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::uintmax_t ma
   return text;
 }
 
+/// Whether the executable is one the build just made, in the build folder: equivalence rather than
+/// a comparison of names, so a link to the folder or a trailing separator makes no difference.
+bool RunsFromTheBuildFolder(const fs::path& executableDir) {
+  std::error_code error;  // a folder that is not there is simply not the build folder
+  return !executableDir.empty() && fs::equivalent(executableDir, PELLOQUAY_BUILD_DIR, error);
+}
+
 }  // namespace
 
 Resources::Resources(fs::path root, Log* log) : root_(std::move(root)), log_(log) {}
@@ -98,16 +105,26 @@ fs::path Resources::Locate(const std::string& explicitRoot, const fs::path& exec
     warn(std::string("PELLOQUAY_ASSETS names no folder: ") + fromEnvironment + "; looking elsewhere");
   }
 
-  // An installed game keeps its assets beside the executable; a build folder sits one level
-  // below the source tree.
+  // An unpacked game keeps its assets beside the executable, an installed one in its prefix.
   if (!executableDir.empty()) {
     if (fs::path beside = executableDir / "assets"; IsDirectory(beside)) return beside;
-    if (fs::path above = (executableDir / ".." / "assets").lexically_normal(); IsDirectory(above)) return above;
+    if (fs::path installed = InstalledFolder(executableDir); IsDirectory(installed)) return installed;
   }
 
-  const fs::path sourceAssets = PELLOQUAY_SOURCE_ASSETS;
-  if (!IsDirectory(sourceAssets)) warn("No assets folder found; using " + sourceAssets.string());
-  return sourceAssets;
+  // Only the build's own programs may use the source tree: an installed game that reached it
+  // would play on files no install holds, and stop working when the tree is gone.
+  if (RunsFromTheBuildFolder(executableDir)) {
+    const fs::path sourceAssets = PELLOQUAY_SOURCE_ASSETS;
+    if (!IsDirectory(sourceAssets)) warn("No assets folder found; using " + sourceAssets.string());
+    return sourceAssets;
+  }
+  const fs::path expected = executableDir.empty() ? fs::path("assets") : InstalledFolder(executableDir);
+  warn("No assets folder found; using " + expected.string());
+  return expected;
+}
+
+fs::path Resources::InstalledFolder(const fs::path& executableDir) {
+  return (executableDir / PELLOQUAY_INSTALLED_ASSETS).lexically_normal();
 }
 
 std::string Resources::NameProblem(std::string_view name) {

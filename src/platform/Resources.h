@@ -22,12 +22,16 @@ class Resources {
   explicit Resources(std::filesystem::path root, Log* log = nullptr);
 
   /// The first assets folder that exists, in this order: the explicit one (the command-line flag)
-  /// when given, the PELLOQUAY_ASSETS environment variable, "assets" beside the executable,
-  /// "../assets" from the executable (a build folder inside the source tree), then the source
-  /// tree's. An explicit folder that does not exist is reported to the log. When none exists the
-  /// source tree's is returned all the same, so later misses name a real place to look.
+  /// when given, the PELLOQUAY_ASSETS environment variable, "assets" beside the executable, the
+  /// installed one (InstalledFolder), then, only for a program that runs from the build folder,
+  /// the source tree's. An explicit folder that does not exist is reported to the log. When none
+  /// exists the last place looked is returned all the same (and logged), so later misses name a
+  /// real place to look.
   static std::filesystem::path Locate(const std::string& explicitRoot, const std::filesystem::path& executableDir,
                                       Log* log = nullptr);
+  /// Where an install puts the assets: the data folder of its prefix, reached from the folder of
+  /// the executable ("<bin>/../share/pelloquay/assets"), so a staged or moved install finds its own.
+  static std::filesystem::path InstalledFolder(const std::filesystem::path& executableDir);
 
   /// No bound on a text resource's size.
   static constexpr std::uintmax_t kNoLimit = std::numeric_limits<std::uintmax_t>::max();

@@ -184,16 +184,30 @@ TEST_F(LocateTest, ThenAssetsBesideTheExecutable) {
   EXPECT_TRUE(log.Contains("PELLOQUAY_ASSETS names no folder"));
 }
 
-TEST_F(LocateTest, ThenAssetsOneLevelUp) {
-  const fs::path above = MakeFolder(exeDir.parent_path() / "assets");
-  EXPECT_EQ(Resources::Locate("", exeDir, &log), above);
+TEST_F(LocateTest, ThenTheInstalledAssets) {
+  // "assets" one level up is no place an install puts them, nor one the game looks.
+  MakeFolder(exeDir.parent_path() / "assets");
+  const fs::path installed = MakeFolder(Resources::InstalledFolder(exeDir));
+  EXPECT_EQ(Resources::Locate("", exeDir, &log), installed);
+  EXPECT_TRUE(log.Captured().empty());
 }
 
-TEST_F(LocateTest, FinallyTheSourceTree) {
-  // A file named "assets" is not an assets folder.
+TEST_F(LocateTest, OnlyAProgramInTheBuildFolderFallsBackOnTheSourceTree) {
+  const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path();
+  const fs::path linkToBuildDir = scratch / "build-link";
+  fs::create_directory_symlink(buildDir, linkToBuildDir);
+  EXPECT_EQ(Resources::Locate("", buildDir, &log), fs::path(PELLOQUAY_SOURCE_ASSETS));
+  EXPECT_EQ(Resources::Locate("", linkToBuildDir, &log), fs::path(PELLOQUAY_SOURCE_ASSETS));
+  EXPECT_TRUE(log.Captured().empty());
+
+  // Anywhere else (an install whose assets are gone) the game is told where they should be, and
+  // plays on without them rather than on files no install holds. A file named "assets" is not an
+  // assets folder.
   { std::ofstream(exeDir / "assets") << "not a folder"; }
-  EXPECT_EQ(Resources::Locate("", exeDir, &log), fs::path(PELLOQUAY_SOURCE_ASSETS));
-  EXPECT_EQ(Resources::Locate("", fs::path(), &log), fs::path(PELLOQUAY_SOURCE_ASSETS));
+  const fs::path installed = Resources::InstalledFolder(exeDir);
+  EXPECT_EQ(Resources::Locate("", exeDir, &log), installed);
+  EXPECT_TRUE(log.Contains("No assets folder found; using " + installed.string()));
+  EXPECT_EQ(Resources::Locate("", fs::path(), &log), fs::path("assets"));
 }
 
 }  // namespace
