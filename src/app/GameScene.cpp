@@ -126,7 +126,7 @@ BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, M
 platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject& canvas, Managers& managers,
                                     Hints& hints) {
   platform::Image& box =
-      kit::Box(scene, canvas, "settings", RectTransform::At(112, 380, 900, 1680), kit::colors::kPanelRaised, 36.0f);
+      kit::Box(scene, canvas, "settings", RectTransform::At(112, 330, 900, 1630), kit::colors::kPanelRaised, 36.0f);
   platform::GameObject& modal = box.Owner();
   kit::Label(scene, modal, "title", RectTransform::At(0, 40, 900, 90), "Settings",
              {.size = 72, .align = platform::TextAlign::Center, .bold = true});
@@ -160,8 +160,8 @@ platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject
       .button->AddListener([&transfer] { transfer.Import(); });
 
   BuildHintsSwitch(scene, modal, 960, hints);
-  BuildKeyList(scene, modal, 1120);
-  kit::Button(scene, modal, "close", RectTransform::At(250, 1520, 400, 110), "Close", kit::colors::kPanel)
+  BuildKeyList(scene, modal, 1100);
+  kit::Button(scene, modal, "close", RectTransform::At(250, 1480, 400, 110), "Close", kit::colors::kPanel)
       .button->AddListener([menu] { menu->DismissAll(); });
   modal.SetActive(false);
   return modal;
