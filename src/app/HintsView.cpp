@@ -18,12 +18,16 @@ namespace {
 using platform::GameObject;
 using platform::RectTransform;
 
-constexpr float kStripHeight = 120.0f;
-// The gem buttons' strip and its gaps (see RewardsView): the hint rests just above it, in the
-// lower field, which the level pictures never reach.
+// The gem buttons' strip and its gap to the bar (see RewardsView): the hint rests just above it,
+// in the lower field, which the level pictures never reach. The tallest picture takes 25 of the
+// field's 32 rows; on a 720x1280 screen that leaves about 124 units above the gem buttons, and the
+// strip with its gap fits inside them.
 constexpr float kRewardsStripHeight = 150.0f;
-constexpr float kGap = 24.0f;
-constexpr float kCloseWidth = 110.0f;
+constexpr float kRewardsGap = 24.0f;
+constexpr float kStripHeight = 96.0f;
+constexpr float kStripGap = 14.0f;  // between the strip and the gem buttons
+constexpr float kSideMargin = 24.0f;
+constexpr float kCloseWidth = 100.0f;
 
 bool Shows(const GameObject* object) { return object != nullptr && object->ActiveInHierarchy(); }
 
@@ -86,8 +90,9 @@ Hints& BuildHints(platform::Scene& scene, GameObject& canvas, MenuHandler& menu,
   hints.marker = &marker.Owner();
 
   // The strip: anchored to the bottom edge like the gem buttons it rests on.
-  RectTransform rect =
-      RectTransform::At(kGap, -barHeight - kGap - kRewardsStripHeight - kGap, 1125 - 2 * kGap, kStripHeight);
+  constexpr float kStripWidth = 1125 - 2 * kSideMargin;
+  RectTransform rect = RectTransform::At(kSideMargin, -barHeight - kRewardsGap - kRewardsStripHeight - kStripGap,
+                                         kStripWidth, kStripHeight);
   rect.anchorMin = rect.anchorMax = {0.0f, 1.0f};
   rect.pivot = {0.0f, 1.0f};
   platform::Image& strip =
@@ -97,11 +102,11 @@ Hints& BuildHints(platform::Scene& scene, GameObject& canvas, MenuHandler& menu,
   strip.raycastTarget = false;
   hints.strip = &strip.Owner();
   hints.stripText = &kit::Label(scene, strip.Owner(), "hint_text",
-                                RectTransform::At(24, 0, 1125 - 2 * kGap - kCloseWidth - 48, kStripHeight), "",
-                                {.size = 44, .color = kit::colors::kAccent, .bold = true});
+                                RectTransform::At(24, 0, kStripWidth - kCloseWidth - 48, kStripHeight), "",
+                                {.size = 42, .color = kit::colors::kAccent, .bold = true});
   kit::Button(scene, strip.Owner(), "hint_close",
-              RectTransform::At(1125 - 2 * kGap - kCloseWidth - 10, 10, kCloseWidth, kStripHeight - 20), "\u00D7",
-              kit::colors::kPanel, 56.0f)
+              RectTransform::At(kStripWidth - kCloseWidth - 8, 8, kCloseWidth, kStripHeight - 16), "\u00D7",
+              kit::colors::kPanel, 52.0f)
       .button->AddListener([&hints] { hints.Dismiss(); });
 
   GameObject* perksButton = header.perksButton;
