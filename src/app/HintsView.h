@@ -11,7 +11,9 @@ struct HeaderView;
 /// Builds the beginner's hints: their layer over the field and the bar panels (under the header's
 /// modals, which are built after it), the one-line strip resting above the gem buttons, the
 /// highlight, and the rules for which button each hint points at as the screen stands. Call it
-/// after the bar panels and before the modals that must cover it. Returns the hints component.
+/// after the bar panels and before the header's modals. The modals built with the panels (unlock,
+/// remove, prestige) lie under the layer, so while any modal shows nothing is lit and the strip
+/// is hidden. Returns the hints component.
 Hints& BuildHints(platform::Scene& scene, platform::GameObject& canvas, MenuHandler& menu, const HeaderView& header,
                   float barHeight);
 
