@@ -21,6 +21,10 @@
 //   docs/screens/watch_ad.png        the offer of double income for a video, from the header's bonus button
 //   docs/screens/ad_overlay.png      the video playing over everything, counting down to its reward
 //   docs/screens/bonus_active.png    the header's bonus button counting the half hour down
+//   docs/screens/hint_buy_ball.png   a new game's first hint, once another ball is affordable
+//   docs/screens/hint_buy_ball_shop.png  the same hint with the shop open: the buy button is lit
+//   docs/screens/hint_unlock.png     the hint of the first unlock, the shop's unlock row lit
+//   docs/screens/hint_perk.png       the hint of the first perk, the header's perks button lit
 // Each screen is opened by pressing its button through the canvas, as a player's click would.
 // The frames are as large as the window the game opens on a 1080-pixel display, so they show what
 // a player reads at the default size. The seed and the simulated clock are fixed: a re-run gives
@@ -42,6 +46,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/services/DesktopStore.h"
 #include "playfield/Game.h"
+#include "ui/Hints.h"
 
 namespace fs = std::filesystem;
 
@@ -130,6 +135,46 @@ class Photographer {
   platform::DesktopStore store_{simulated_.mainThread, simulated_.resources, &simulated_.log, {}};
   platform::Scene scene_;
 };
+
+/// The beginner's hints, each at its moment in a game of its own: the first ball bought through
+/// the shop, the first unlock once the money is there, the first perk level reached by bombs.
+bool ShootHints(const fs::path& folder) {
+  Photographer camera(folder);
+  platform::Scene& scene = camera.scene();
+  scene.RunFor(0.1);  // the daily bonus is offered in the first frame
+  bool ok = camera.Press("daily_bonus_claim_button");
+  // Played until the first ball is affordable: the hint appears by itself.
+  for (int second = 0; second < 900 && (Hints::current == nullptr || !Hints::current->showing()); ++second) {
+    scene.RunFor(1.0);
+  }
+  scene.RunFor(0.5);
+  ok &= camera.Shoot("hint_buy_ball");
+  ok &= camera.Press("balls_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("hint_buy_ball_shop");
+  ok &= camera.PressUnder("ball_row_basic", "buy_button");
+  ok &= camera.Press("balls_button");
+
+  // The unlock's price earned (given here, as the field would pay it): the next hint shows, and
+  // in the open shop it lights the unlock row.
+  if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(160, false);
+  scene.RunFor(0.5);
+  ok &= camera.Press("balls_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("hint_unlock");
+  ok &= camera.PressUnder("unlock_row", "unlock_button");
+  ok &= camera.PressUnder("unlock_ball", "unlock_choice_1");
+  ok &= camera.Press("balls_button");
+
+  while (GameState::current != nullptr && Game::current != nullptr && GameState::current->level < 10) {
+    Game::current->BlowUpLevel();
+    scene.RunFor(1.0);
+  }
+  scene.RunFor(1.5);  // the last bonus message has faded
+  ok &= camera.Shoot("hint_perk");
+  camera.ShowWarnings();
+  return ok;
+}
 
 }  // namespace
 
@@ -281,5 +326,6 @@ int main(int argc, char** argv) {
   ok &= camera.PressUnder("shop", "close");
 
   camera.ShowWarnings();
+  ok &= ShootHints(folder);
   return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "app/BoostsPanelView.h"
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
+#include "app/HintsView.h"
 #include "app/KeyListView.h"
 #include "app/LevelPickerView.h"
 #include "app/OfflineEarningsView.h"
@@ -121,10 +122,11 @@ BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, M
 }
 
 /// The settings modal: the sound switch, the feedback and community links, the save's export and
-/// import, and the keys.
-platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject& canvas, Managers& managers) {
+/// import, the hints switch, and the keys.
+platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject& canvas, Managers& managers,
+                                    Hints& hints) {
   platform::Image& box =
-      kit::Box(scene, canvas, "settings", RectTransform::At(112, 400, 900, 1560), kit::colors::kPanelRaised, 36.0f);
+      kit::Box(scene, canvas, "settings", RectTransform::At(112, 330, 900, 1630), kit::colors::kPanelRaised, 36.0f);
   platform::GameObject& modal = box.Owner();
   kit::Label(scene, modal, "title", RectTransform::At(0, 40, 900, 90), "Settings",
              {.size = 72, .align = platform::TextAlign::Center, .bold = true});
@@ -157,8 +159,9 @@ platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject
   kit::Button(scene, modal, "import_save", RectTransform::At(460, 820, 360, 120), "Import save", kit::colors::kPanel)
       .button->AddListener([&transfer] { transfer.Import(); });
 
-  BuildKeyList(scene, modal, 1000);
-  kit::Button(scene, modal, "close", RectTransform::At(250, 1400, 400, 110), "Close", kit::colors::kPanel)
+  BuildHintsSwitch(scene, modal, 960, hints);
+  BuildKeyList(scene, modal, 1100);
+  kit::Button(scene, modal, "close", RectTransform::At(250, 1480, 400, 110), "Close", kit::colors::kPanel)
       .button->AddListener([menu] { menu->DismissAll(); });
   modal.SetActive(false);
   return modal;
@@ -232,9 +235,11 @@ void BuildGameScene(platform::Scene& scene) {
   menu.prestigeModal = prestige.modal;
   menu.levelsPanel = &BuildLevelsPanel(scene, canvas, kBarHeight);
   LinkPrestigeToLevelPicker(*prestige.manager);
+  // Over the field and the panels, under the header's modals and what asks for attention.
+  Hints& hints = BuildHints(scene, canvas, menu, header, kBarHeight);
 
   // The header's modals.
-  menu.settings = &BuildSettings(scene, canvas, managers);
+  menu.settings = &BuildSettings(scene, canvas, managers, hints);
   menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
   const ShopView shop = BuildShop(scene, canvas, menu);
   menu.shop = shop.modal;

@@ -22,6 +22,7 @@
 #include "rewards/DailyBonus.h"
 #include "rewards/IncomeBoost.h"
 #include "services/AdManager.h"
+#include "ui/Hints.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -68,10 +69,13 @@ void GameLoader::Load() {
   LoadPerks();
   LoadAdBonus();
   DrawPerkOfferIfNone();
-  if (GameState::current == nullptr) return;
-  LoadWentOffline();
-  LoadRoster();
-  CheckOwnedBalls();
+  if (GameState::current != nullptr) {
+    LoadWentOffline();
+    LoadRoster();
+    CheckOwnedBalls();
+  }
+  // Last: a save without the hints' keys is judged by the roster and the perks just loaded.
+  LoadHints();
 }
 
 void GameLoader::ReloadAfterPause() {
@@ -146,8 +150,7 @@ void GameLoader::LoadBoostsAndPrestigePerks() {
 }
 
 void GameLoader::LoadIncomeBoost() {
-  std::int32_t started =
-      NotInTheFuture(WithTheClockSetBack(Read(store_, kIncomeBoostStarted)), "income boost start");
+  std::int32_t started = NotInTheFuture(WithTheClockSetBack(Read(store_, kIncomeBoostStarted)), "income boost start");
   IncomeBoost* boost = IncomeBoost::current;
   if (boost == nullptr) return;
   const std::int64_t remaining = std::int64_t{started} + Constants::INCOME_BOOST_LIFETIME - now_;
@@ -271,6 +274,25 @@ void GameLoader::RepairBallRecord(const std::string& kind, const SeriazibleBallI
   // The picture is looked up in the assets folder by this name: one that could lead elsewhere (an
   // absolute path, "..", a control byte) is never handed on.
   fix(saved.image, table.image, platform::Resources::IsSafeName(saved.image), "picture name");
+}
+
+void GameLoader::LoadHints() {
+  Hints* hints = Hints::current;
+  if (hints == nullptr) return;
+  hints->enabled = Read(store_, kHintsOn);
+  const std::pair<HintKind, const BoolKey*> keys[] = {{HintKind::BuyBall, &kHintSeenBuyBall},
+                                                      {HintKind::UnlockKind, &kHintSeenUnlockKind},
+                                                      {HintKind::ClaimPerk, &kHintSeenClaimPerk}};
+  for (const auto& [kind, key] : keys) hints->seen[static_cast<std::size_t>(kind)] = Read(store_, *key);
+  if (store_.HasKey(kHintSeenBuyBall.name)) return;
+
+  // Written before the game had hints: a game already past any first step is no beginner's, and
+  // none of the hints is shown to it; one that has not moved yet gets them as a new game would.
+  const GameState* state = GameState::current;
+  if (state == nullptr) return;
+  const bool begun =
+      std::ranges::any_of(keys, [state](const auto& entry) { return Hints::DoneInState(entry.first, *state); });
+  if (begun) hints->seen.fill(true);
 }
 
 // ---------------------------------------------------------------------------------------------

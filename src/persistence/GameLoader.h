@@ -50,6 +50,8 @@ class GameLoader {
   /// The kind's saved record, or its table entry when the save has none.
   SeriazibleBallInfo ReadBallRecord(const std::string& kind, const SeriazibleBallInfo& table, bool listed);
   void RepairBallRecord(const std::string& kind, const SeriazibleBallInfo& table, SeriazibleBallInfo& saved);
+  /// The hints' switch and which were shown; a save without them decides from the game it holds.
+  void LoadHints();
   void CheckGameStateRanges();
   void CheckPerkProgress();
   void CheckOwnedBalls();

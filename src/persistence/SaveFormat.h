@@ -66,6 +66,13 @@ inline constexpr IntKey kIncomeBoostStarted{"income_boost_started", 0};
 inline constexpr IntKey kDailyBonusClaimed{"daily_bonus_claimed", 0};
 inline constexpr BoolKey kMuteMusic{"mute_music", false};
 inline constexpr BoolKey kMuteSound{"mute_sound", false};
+
+// The beginner's hints: the switch, and which hints have been shown. A save written before the
+// game had hints has none of these; the loader then decides from the game it holds.
+inline constexpr BoolKey kHintsOn{"hints_on", true};
+inline constexpr BoolKey kHintSeenBuyBall{"hint_seen_buy_ball", false};
+inline constexpr BoolKey kHintSeenUnlockKind{"hint_seen_unlock_kind", false};
+inline constexpr BoolKey kHintSeenClaimPerk{"hint_seen_claim_perk", false};
 /// One record per kind of the roster, under this prefix and the kind.
 inline constexpr std::string_view kBallInfoPrefix = "state_ballinfo_";
 

@@ -22,6 +22,7 @@
 #include "rewards/OfflineEarnings.h"
 #include "services/AdManager.h"
 #include "services/Services.h"
+#include "ui/Hints.h"
 #include "ui/SoundManager.h"
 #include "ui/Toast.h"
 
@@ -176,6 +177,12 @@ void SaveManager::WriteEveryKey(platform::SaveStore& store) {
   if (SoundManager::current != nullptr) {
     Write(store, kMuteMusic, SoundManager::current->muteMusic);
     Write(store, kMuteSound, SoundManager::current->muteSound);
+  }
+  if (const Hints* hints = Hints::current) {
+    Write(store, kHintsOn, hints->enabled);
+    Write(store, kHintSeenBuyBall, hints->seen[static_cast<std::size_t>(HintKind::BuyBall)]);
+    Write(store, kHintSeenUnlockKind, hints->seen[static_cast<std::size_t>(HintKind::UnlockKind)]);
+    Write(store, kHintSeenClaimPerk, hints->seen[static_cast<std::size_t>(HintKind::ClaimPerk)]);
   }
   for (const std::string& kind : kinds) {
     const BallInfo& ball = GameState::current->ballState.at(kind);
