@@ -45,13 +45,20 @@ struct Switch {
 struct VolumeControl {
   platform::Button* lower = nullptr;
   platform::Button* raise = nullptr;
+  platform::Text* lowerCaption = nullptr;
+  platform::Text* raiseCaption = nullptr;
   platform::Text* value = nullptr;
 
   void Show(int percent) const {
     value->text = fmt::format("{}%", percent);
-    // Dimmed at the ends, so a press that can do nothing looks it.
-    lower->interactable = percent > 0;
-    raise->interactable = percent < SoundManager::kMaxVolume;
+    // Dimmed at the ends, so a press that can do nothing looks it: on the dark button the dimmed
+    // fill alone hardly shows, the faded sign does.
+    Enable(*lower, *lowerCaption, percent > 0);
+    Enable(*raise, *raiseCaption, percent < SoundManager::kMaxVolume);
+  }
+  static void Enable(platform::Button& button, platform::Text& caption, bool on) {
+    button.interactable = on;
+    caption.color = on ? platform::Color::White() : kit::colors::kMuted.WithAlpha(0.4f);
   }
 };
 
@@ -110,6 +117,7 @@ VolumeControl BuildVolume(platform::Scene& scene, platform::GameObject& modal, c
       "\u2212", kit::colors::kPanel, 56.0f);
   lower.button->AddListener([step] { step(-1); });
   control.lower = lower.button;
+  control.lowerCaption = lower.caption;
   control.value = &kit::Label(scene, modal, name + "_value",
                               RectTransform::At(right - kStepWidth - kValueWidth, y, kValueWidth, kRowHeight), "100%",
                               {.size = 44, .align = platform::TextAlign::Center, .bold = true});
@@ -118,6 +126,7 @@ VolumeControl BuildVolume(platform::Scene& scene, platform::GameObject& modal, c
                   kit::colors::kPanel, 56.0f);
   raise.button->AddListener([step] { step(+1); });
   control.raise = raise.button;
+  control.raiseCaption = raise.caption;
   return control;
 }
 

@@ -1,5 +1,7 @@
 #include "app/Window.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -278,7 +280,7 @@ void Window::FollowDisplaySettings(platform::Log& log) {
     placementRestored_ = true;
     if (settings != nullptr && settings->window.Known()) {
       const WindowPlacement& saved = settings->window;
-      RestorePlacement(saved.x, saved.y, saved.width, saved.height);
+      RestorePlacement(saved.x, saved.y, saved.width, saved.height, log);
     }
     SDL_ShowWindow(window_);
   }
@@ -298,7 +300,7 @@ void Window::FollowDisplaySettings(platform::Log& log) {
   if (now.Known()) settings->window = now;
 }
 
-void Window::RestorePlacement(int x, int y, int width, int height) {
+void Window::RestorePlacement(int x, int y, int width, int height, platform::Log& log) {
   std::vector<platform::PixelRect> displays;
   const int count = SDL_GetNumVideoDisplays();
   for (int i = 0; i < count; ++i) {
@@ -314,6 +316,8 @@ void Window::RestorePlacement(int x, int y, int width, int height) {
   SDL_GetWindowMinimumSize(window_, &minimumWidth, &minimumHeight);
   const platform::PixelRect fitted =
       platform::FitOnDisplays({x, y, width, height}, displays, minimumWidth, minimumHeight);
+  log.Line(fmt::format("Window: saved at {},{} size {}x{}; opens at {},{} size {}x{}", x, y, width, height, fitted.x,
+                       fitted.y, fitted.width, fitted.height));
   SDL_SetWindowSize(window_, fitted.width, fitted.height);
   SDL_SetWindowPosition(window_, fitted.x, fitted.y);
   UpdateViewport();

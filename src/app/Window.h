@@ -59,7 +59,7 @@ class Window {
   /// After each frame: the first time restores the saved placement and shows the window; every
   /// time switches fullscreen as the settings say and records the windowed placement.
   void FollowDisplaySettings(platform::Log& log);
-  void RestorePlacement(int x, int y, int width, int height);
+  void RestorePlacement(int x, int y, int width, int height, platform::Log& log);
   void SwitchFullscreen(bool on, platform::Log& log);
   /// Window coordinates (points) to output pixels: they differ on a high-DPI display.
   platform::Vec2 MouseToPixel(int x, int y) const;
