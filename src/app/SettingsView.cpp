@@ -2,8 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "app/KeyListView.h"
 #include "app/WidgetKit.h"

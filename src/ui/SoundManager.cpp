@@ -79,10 +79,10 @@ void SoundManager::PlayUnlessNull(platform::AudioSource* source) {
 }
 
 void SoundManager::ApplyVolumes() {
-  const float effects = static_cast<float>(soundVolume) / static_cast<float>(kMaxVolume);
-  if (backgroundMusic != nullptr) backgroundMusic->SetVolume(static_cast<float>(musicVolume) / kMaxVolume);
-  if (clickSound != nullptr) clickSound->SetVolume(effects);
-  if (breakSound != nullptr) breakSound->SetVolume(effects);
+  auto fraction = [](int percent) { return static_cast<float>(percent) / static_cast<float>(kMaxVolume); };
+  if (backgroundMusic != nullptr) backgroundMusic->SetVolume(fraction(musicVolume));
+  if (clickSound != nullptr) clickSound->SetVolume(fraction(soundVolume));
+  if (breakSound != nullptr) breakSound->SetVolume(fraction(soundVolume));
 }
 
 int SoundManager::ClampVolume(int percent) { return std::clamp(percent, 0, kMaxVolume); }
