@@ -6,13 +6,13 @@
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
 #include "app/HintsView.h"
-#include "app/KeyListView.h"
 #include "app/LevelPickerView.h"
 #include "app/OfflineEarningsView.h"
 #include "app/PerksView.h"
 #include "app/PrestigeView.h"
 #include "app/RequiredComponents.h"
 #include "app/RewardsView.h"
+#include "app/SettingsView.h"
 #include "app/ShopView.h"
 #include "app/StoreDialogView.h"
 #include "app/WidgetKit.h"
@@ -20,7 +20,6 @@
 #include "core/GameState.h"
 #include "core/PurchaseHandler.h"
 #include "persistence/SaveManager.h"
-#include "persistence/SaveTransfer.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -121,52 +120,6 @@ BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, M
   return {&bar};
 }
 
-/// The settings modal: the sound switch, the feedback and community links, the save's export and
-/// import, the hints switch, and the keys.
-platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject& canvas, Managers& managers,
-                                    Hints& hints) {
-  platform::Image& box =
-      kit::Box(scene, canvas, "settings", RectTransform::At(112, 330, 900, 1630), kit::colors::kPanelRaised, 36.0f);
-  platform::GameObject& modal = box.Owner();
-  kit::Label(scene, modal, "title", RectTransform::At(0, 40, 900, 90), "Settings",
-             {.size = 72, .align = platform::TextAlign::Center, .bold = true});
-
-  kit::Label(scene, modal, "sound_label", RectTransform::At(80, 200, 500, 160), "Sound and music",
-             {.size = 52, .color = kit::colors::kMuted});
-  platform::Image& switchBack =
-      kit::Box(scene, modal, "sound_switch", RectTransform::At(660, 200, 160, 160), kit::colors::kPanel, 80.0f);
-  SoundManager* sound = managers.sound;
-  switchBack.Owner().AddComponent<platform::Button>().AddListener([sound] { sound->Toggle(); });
-  platform::Image& icon = kit::Box(scene, switchBack.Owner(), "sound_icon", RectTransform::Stretch(24, 24, 24, 24),
-                                   platform::Color::White());
-  icon.picture = "button_sound";
-  icon.preserveAspect = true;
-  icon.raycastTarget = false;  // the switch behind it takes the tap
-  sound->soundButton = &icon;
-
-  MenuHandler* menu = managers.menu;
-  kit::Button(scene, modal, "feedback", RectTransform::At(80, 400, 740, 120), "Send feedback", kit::colors::kBuy)
-      .button->AddListener([menu] { menu->FeedBackEmail(); });
-  kit::Button(scene, modal, "social", RectTransform::At(80, 540, 740, 120), "Follow us", kit::colors::kPanel)
-      .button->AddListener([menu] { menu->OpenSocialPage(); });
-  kit::Button(scene, modal, "community", RectTransform::At(80, 680, 740, 120), "Join the community",
-              kit::colors::kPanel)
-      .button->AddListener([menu] { menu->OpenDiscord(); });
-
-  auto& transfer = scene.CreateObject("save_transfer").AddComponent<SaveTransfer>();
-  kit::Button(scene, modal, "export_save", RectTransform::At(80, 820, 360, 120), "Export save", kit::colors::kPanel)
-      .button->AddListener([&transfer] { transfer.Export(); });
-  kit::Button(scene, modal, "import_save", RectTransform::At(460, 820, 360, 120), "Import save", kit::colors::kPanel)
-      .button->AddListener([&transfer] { transfer.Import(); });
-
-  BuildHintsSwitch(scene, modal, 960, hints);
-  BuildKeyList(scene, modal, 1100);
-  kit::Button(scene, modal, "close", RectTransform::At(250, 1480, 400, 110), "Close", kit::colors::kPanel)
-      .button->AddListener([menu] { menu->DismissAll(); });
-  modal.SetActive(false);
-  return modal;
-}
-
 /// The message box, on a canvas of its own over the main one. Its object is top-level, so a
 /// message shown just before the scene is replaced still runs its course.
 void BuildToast(platform::Scene& scene) {
@@ -239,7 +192,7 @@ void BuildGameScene(platform::Scene& scene) {
   Hints& hints = BuildHints(scene, canvas, menu, header, kBarHeight);
 
   // The header's modals.
-  menu.settings = &BuildSettings(scene, canvas, managers, hints);
+  menu.settings = &BuildSettings(scene, canvas, menu, *managers.sound, hints);
   menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
   const ShopView shop = BuildShop(scene, canvas, menu);
   menu.shop = shop.modal;

@@ -116,10 +116,11 @@ Hints& BuildHints(platform::Scene& scene, GameObject& canvas, MenuHandler& menu,
 }
 
 void BuildHintsSwitch(platform::Scene& scene, GameObject& modal, float top, Hints& hints) {
-  kit::Label(scene, modal, "hints_label", RectTransform::At(80, top, 560, 120), "Hints for new players",
-             {.size = 46, .color = kit::colors::kMuted});
+  // The settings' own row: a label on the left, an On/Off switch at the right edge.
+  kit::Label(scene, modal, "hints_label", RectTransform::At(80, top, 560, 92), "Hints for new players",
+             {.size = 44, .color = kit::colors::kMuted});
   kit::CaptionedButton button =
-      kit::Button(scene, modal, "hints_switch", RectTransform::At(660, top + 5, 160, 110), "On", kit::colors::kBuy);
+      kit::Button(scene, modal, "hints_switch", RectTransform::At(670, top, 150, 92), "On", kit::colors::kBuy);
   button.button->AddListener([&hints] { hints.Toggle(); });
   hints.switchText = button.caption;
   hints.switchImage = button.image;

@@ -1,10 +1,14 @@
 #include "app/Window.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
+#include "platform/DisplayFit.h"
 #include "platform/Keyboard.h"
 #include "platform/Log.h"
 #include "platform/Pointer.h"
@@ -12,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/ViewMapping.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "ui/DisplaySettings.h"
 
 namespace {
 
@@ -67,7 +72,9 @@ Window::Window() {
   }
   const int width = height * kPortrait.width / kPortrait.height;
   window_ = SDL_CreateWindow("Pelloquay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+                             // Hidden until the saved size and place are restored: it would
+                             // otherwise flash up at the default ones first.
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
     std::fprintf(stderr, "No window: %s\n", SDL_GetError());
     return;
@@ -167,6 +174,7 @@ int Window::Run(platform::Scene& scene, std::function<void()> afterFrame) {
     last = now;
     if (afterFrame) afterFrame();
     if (scene.restartRequested()) return kRestart;
+    FollowDisplaySettings(*parts.log);
     drawing.Draw(scene, viewport_);
     SDL_RenderPresent(renderer_);
 
@@ -212,6 +220,10 @@ bool Window::HandleEvent(const SDL_Event& event, platform::Scene& scene) {
       break;
     // A held key repeats; a menu key means one press however long it is held.
     case SDL_KEYDOWN:
+      // F11 is the window's own key: it flips the setting, which the next frame applies.
+      if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11 && DisplaySettings::current != nullptr) {
+        DisplaySettings::current->fullscreen = !DisplaySettings::current->fullscreen;
+      }
       if (event.key.repeat == 0) {
         if (const std::optional<platform::Key> key = GameKey(event.key.keysym.sym)) scene.keyboard().Press(*key);
       }
@@ -260,6 +272,65 @@ void Window::SetPaused(bool paused, platform::Scene& scene) {
   if (paused == paused_) return;
   paused_ = paused;
   scene.Pause(paused);
+}
+
+void Window::FollowDisplaySettings(platform::Log& log) {
+  DisplaySettings* settings = DisplaySettings::current;
+  if (!placementRestored_) {
+    placementRestored_ = true;
+    if (settings != nullptr && settings->window.Known()) {
+      const WindowPlacement& saved = settings->window;
+      RestorePlacement(saved.x, saved.y, saved.width, saved.height, log);
+    }
+    SDL_ShowWindow(window_);
+  }
+  if (settings == nullptr) return;
+
+  SwitchFullscreen(settings->fullscreen, log);
+  // A refused switch shows as such in the settings.
+  settings->fullscreen = fullscreen_;
+
+  // Only a plain window's size and place are worth keeping: a fullscreen or maximised one would
+  // come back as a window the size of the screen, a minimised one as nothing.
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (fullscreen_ || (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
+  WindowPlacement now;
+  SDL_GetWindowPosition(window_, &now.x, &now.y);
+  SDL_GetWindowSize(window_, &now.width, &now.height);
+  if (now.Known()) settings->window = now;
+}
+
+void Window::RestorePlacement(int x, int y, int width, int height, platform::Log& log) {
+  std::vector<platform::PixelRect> displays;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(i, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      displays.push_back({usable.x, usable.y, usable.w, usable.h});
+    }
+  }
+  // With no display known the saved place could be anywhere: the default one is safer.
+  if (displays.empty()) return;
+  int minimumWidth = 0;
+  int minimumHeight = 0;
+  SDL_GetWindowMinimumSize(window_, &minimumWidth, &minimumHeight);
+  const platform::PixelRect fitted =
+      platform::FitOnDisplays({x, y, width, height}, displays, minimumWidth, minimumHeight);
+  log.Line(fmt::format("Window: saved at {},{} size {}x{}; opens at {},{} size {}x{}", x, y, width, height, fitted.x,
+                       fitted.y, fitted.width, fitted.height));
+  SDL_SetWindowSize(window_, fitted.width, fitted.height);
+  SDL_SetWindowPosition(window_, fitted.x, fitted.y);
+  UpdateViewport();
+}
+
+void Window::SwitchFullscreen(bool on, platform::Log& log) {
+  if (on == fullscreen_) return;
+  // The desktop's own mode: no change of resolution, and the letterbox fills the rest.
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log.Warning(std::string("The window could not switch ") + (on ? "to" : "from") + " fullscreen: " + SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
 }
 
 platform::Vec2 Window::MouseToPixel(int x, int y) const {

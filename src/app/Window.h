@@ -9,6 +9,7 @@
 #include "platform/ViewMapping.h"
 
 namespace platform {
+class Log;
 class Scene;
 }  // namespace platform
 
@@ -18,6 +19,12 @@ class Scene;
 /// pointer's business; the keys the game knows become presses of the scene's keyboard. Being
 /// minimised or hidden pauses the scene once and coming back resumes it once; no game step runs
 /// in between (the offline earnings pay that time). Losing focus only cancels a held press.
+///
+/// The player's display settings (DisplaySettings, loaded with the save) are followed every
+/// frame: the saved size and place are restored once, before the window is first shown, fitted
+/// to the displays there are now; fullscreen (the settings' switch, or F11) is switched as it
+/// changes; and the windowed size and place are written back for the save as the player moves
+/// or resizes the window (not while it is fullscreen, maximised or minimised).
 ///
 /// One window per process: it starts SDL's video subsystem and stops it when destroyed. When no
 /// window can be opened, `Run` says why on stderr and returns 1.
@@ -49,6 +56,11 @@ class Window {
   bool HandleEvent(const SDL_Event& event, platform::Scene& scene);
   void HandleWindowEvent(const SDL_WindowEvent& event, platform::Scene& scene);
   void SetPaused(bool paused, platform::Scene& scene);
+  /// After each frame: the first time restores the saved placement and shows the window; every
+  /// time switches fullscreen as the settings say and records the windowed placement.
+  void FollowDisplaySettings(platform::Log& log);
+  void RestorePlacement(int x, int y, int width, int height, platform::Log& log);
+  void SwitchFullscreen(bool on, platform::Log& log);
   /// Window coordinates (points) to output pixels: they differ on a high-DPI display.
   platform::Vec2 MouseToPixel(int x, int y) const;
   platform::Vec2 FingerToPixel(float x, float y) const;
@@ -61,4 +73,6 @@ class Window {
   bool vsync_ = false;
   platform::PixelRect viewport_{0, 0, 0, 0};
   bool paused_ = false;
+  bool placementRestored_ = false;  ///< once per window: a restarted scene keeps the window where it is
+  bool fullscreen_ = false;         ///< what the window is, which the settings may ask to change
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "core/Constants.h"
@@ -23,6 +24,7 @@
 #include "rewards/IncomeBoost.h"
 #include "services/AdManager.h"
 #include "ui/Hints.h"
+#include "ui/DisplaySettings.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -56,6 +58,7 @@ void GameLoader::Load() {
   now_ = Epoch::Current();
   setBack_ = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{ReadWentOffline(store_, now_)} - now_));
   LoadSound();
+  LoadSettings();
   LoadDailyBonus();
   if (GameState::current != nullptr) {
     LoadGameState();
@@ -95,6 +98,34 @@ void GameLoader::LoadSound() {
   const bool muteMusic = Read(store_, kMuteMusic);
   const bool muteSound = Read(store_, kMuteSound);
   if (SoundManager::current != nullptr) SoundManager::current->SetValues(muteMusic, muteSound);
+}
+
+void GameLoader::LoadSettings() {
+  auto volume = [this](const IntKey& key) {
+    const std::int32_t percent = Read(store_, key);
+    if (percent >= 0 && percent <= SoundManager::kMaxVolume) return percent;
+    Repair(std::string(key.name) + " lies outside 0..100; it is kept within them");
+    return std::clamp<std::int32_t>(percent, 0, SoundManager::kMaxVolume);
+  };
+  const std::int32_t soundVolume = volume(kSoundVolume);
+  const std::int32_t musicVolume = volume(kMusicVolume);
+  if (SoundManager::current != nullptr) SoundManager::current->SetVolumes(soundVolume, musicVolume);
+
+  const bool reducedEffects = Read(store_, kReducedEffects);
+  const bool fullscreen = Read(store_, kFullscreen);
+  WindowPlacement window{Read(store_, kWindowX), Read(store_, kWindowY), Read(store_, kWindowWidth),
+                         Read(store_, kWindowHeight)};
+  // Only a negative size is damage; a place off every screen, or a size larger than it, is the
+  // window's to put right against the displays it finds.
+  if (window.width < 0 || window.height < 0) {
+    Repair("the saved window size is negative; the window opens at its default size");
+    window = {};
+  }
+  if (DisplaySettings* display = DisplaySettings::current) {
+    display->SetReducedEffects(reducedEffects);
+    display->fullscreen = fullscreen;
+    display->window = window;
+  }
 }
 
 void GameLoader::LoadDailyBonus() {

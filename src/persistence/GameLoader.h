@@ -37,6 +37,8 @@ class GameLoader {
 
  private:
   void LoadSound();
+  /// The volumes, reduced effects, fullscreen and the window's size and place.
+  void LoadSettings();
   void LoadDailyBonus();
   void LoadGameState();
   void LoadMultipliersAndBlocks();

@@ -73,6 +73,18 @@ inline constexpr BoolKey kHintsOn{"hints_on", true};
 inline constexpr BoolKey kHintSeenBuyBall{"hint_seen_buy_ball", false};
 inline constexpr BoolKey kHintSeenUnlockKind{"hint_seen_unlock_kind", false};
 inline constexpr BoolKey kHintSeenClaimPerk{"hint_seen_claim_perk", false};
+// The player's settings beside the two switches. Their fallbacks are the game as it was before
+// they existed: full volume, every effect, a window of the default size and place.
+/// Percent, 0 to 100.
+inline constexpr IntKey kSoundVolume{"sound_volume", 100};
+inline constexpr IntKey kMusicVolume{"music_volume", 100};
+inline constexpr BoolKey kReducedEffects{"reduced_effects", false};
+inline constexpr BoolKey kFullscreen{"fullscreen", false};
+/// The window's size and place in desktop points; a width or height of 0 means none is known.
+inline constexpr IntKey kWindowX{"window_x", 0};
+inline constexpr IntKey kWindowY{"window_y", 0};
+inline constexpr IntKey kWindowWidth{"window_width", 0};
+inline constexpr IntKey kWindowHeight{"window_height", 0};
 /// One record per kind of the roster, under this prefix and the kind.
 inline constexpr std::string_view kBallInfoPrefix = "state_ballinfo_";
 

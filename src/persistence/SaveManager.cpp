@@ -23,6 +23,7 @@
 #include "services/AdManager.h"
 #include "services/Services.h"
 #include "ui/Hints.h"
+#include "ui/DisplaySettings.h"
 #include "ui/SoundManager.h"
 #include "ui/Toast.h"
 
@@ -177,6 +178,16 @@ void SaveManager::WriteEveryKey(platform::SaveStore& store) {
   if (SoundManager::current != nullptr) {
     Write(store, kMuteMusic, SoundManager::current->muteMusic);
     Write(store, kMuteSound, SoundManager::current->muteSound);
+    Write(store, kSoundVolume, SoundManager::current->soundVolume);
+    Write(store, kMusicVolume, SoundManager::current->musicVolume);
+  }
+  if (const DisplaySettings* display = DisplaySettings::current) {
+    Write(store, kReducedEffects, display->reducedEffects);
+    Write(store, kFullscreen, display->fullscreen);
+    Write(store, kWindowX, display->window.x);
+    Write(store, kWindowY, display->window.y);
+    Write(store, kWindowWidth, display->window.width);
+    Write(store, kWindowHeight, display->window.height);
   }
   if (const Hints* hints = Hints::current) {
     Write(store, kHintsOn, hints->enabled);

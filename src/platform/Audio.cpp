@@ -17,4 +17,17 @@ bool SilentAudio::IsPlaying(int sourceId) const {
   return std::find(looping_.begin(), looping_.end(), sourceId) != looping_.end();
 }
 
+void SilentAudio::SetVolume(int sourceId, float volume) { volumes_[sourceId] = ClampVolume(volume); }
+
+float SilentAudio::VolumeOf(int sourceId) const {
+  const auto found = volumes_.find(sourceId);
+  return found == volumes_.end() ? 1.0f : found->second;
+}
+
+float ClampVolume(float volume) {
+  // A NaN compares false both ways and would reach the mixer as garbage: it counts as silence.
+  if (!(volume > 0.0f)) return 0.0f;
+  return std::min(volume, 1.0f);
+}
+
 }  // namespace platform

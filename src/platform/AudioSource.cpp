@@ -32,6 +32,10 @@ bool AudioSource::IsPlaying() const {
   return device != nullptr && device->IsPlaying(sourceId_);
 }
 
+void AudioSource::SetVolume(float volume) {
+  if (AudioDevice* device = GetPlatform().audio) device->SetVolume(sourceId_, volume);
+}
+
 void AudioSource::OnDestroy() { Stop(); }
 
 }  // namespace platform

@@ -20,6 +20,8 @@ class AudioSource : public Component {
   void Play();
   void Stop();
   bool IsPlaying() const;
+  /// From 0 to 1 (clamped); applies at once and to every later `Play`.
+  void SetVolume(float volume);
   /// The device channel of this source, unique among every source created in the process.
   int SourceId() const { return sourceId_; }
 

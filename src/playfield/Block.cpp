@@ -17,6 +17,7 @@
 #include "platform/Time.h"
 #include "playfield/Game.h"
 #include "progression/BoostManager.h"
+#include "ui/DisplaySettings.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -139,16 +140,18 @@ std::int32_t Block::DestoryBlock(bool report) {
 
   // Half a cell right of and above the block's position. Without a field the block's own scale
   // stands in for the cell size: the grid scales every block by it.
-  const float unit = Game::current != nullptr ? Game::current->blockUnit : Owner().LossyScale().x;
-  const platform::Vec3 at = Owner().Position();
-  platform::GameObject& effect = scene.Instantiate(destroyEffect, {at.x + unit * 0.5f, at.y + unit * 0.5f, 0.0f});
-  effect.localRotation = Owner().localRotation;
-  // Set before the burst's start step, which spawns the particles.
-  if (auto* burst = effect.GetComponentInChildren<platform::ParticleBurst>()) burst->color = particleColor;
+  if (!DisplaySettings::EffectsReduced()) {
+    const float unit = Game::current != nullptr ? Game::current->blockUnit : Owner().LossyScale().x;
+    const platform::Vec3 at = Owner().Position();
+    platform::GameObject& effect = scene.Instantiate(destroyEffect, {at.x + unit * 0.5f, at.y + unit * 0.5f, 0.0f});
+    effect.localRotation = Owner().localRotation;
+    // Set before the burst's start step, which spawns the particles.
+    if (auto* burst = effect.GetComponentInChildren<platform::ParticleBurst>()) burst->color = particleColor;
+    scene.Destroy(effect, kEffectLifetime);
+  }
 
   // Removal and the record.
   scene.Destroy(Owner());
-  scene.Destroy(effect, kEffectLifetime);
   if (GameState::current != nullptr) {
     GameState::current->brokenBlocks.push_back(position);
   } else {
@@ -171,6 +174,8 @@ std::int32_t Block::DestoryBlock(bool report) {
 // Shaking
 
 void Block::RestartShake() {
+  // Calm mode: no shake, and none of its random draws.
+  if (DisplaySettings::EffectsReduced()) return;
   if (!shaking_) {
     StartRoutine(Shake());
     return;

@@ -19,6 +19,7 @@ class Sprite;
 /// One breakable block of the level picture: it shows its remaining hit points, loses them to
 /// ball contacts and taps, shakes when hit and, once they run out, bursts in its own colour, pays
 /// its full `hitPoints` through the field and is recorded in the game state's broken-block list.
+/// With reduced effects (DisplaySettings) it neither shakes nor bursts.
 ///
 /// The block template carries the tag "block", a box `platform::Body` and this component, plus a
 /// child "visual" object whose `platform::Sprite` is the block's colour, and under that a child

@@ -1,6 +1,7 @@
 #include "ui/PulsatingButton.h"
 
 #include "platform/GameObject.h"
+#include "ui/DisplaySettings.h"
 
 void PulsatingButton::Awake() { _startScale = Owner().LocalScale(); }
 
@@ -9,10 +10,20 @@ void PulsatingButton::StartShaking() {
   // Only one pulse may move the scale; the old one stops without restoring it, so the new one
   // carries on from wherever the widget is.
   StopAllRoutines();
+  if (DisplaySettings::EffectsReduced()) return;
   StartRoutine(Pulse());
 }
 
 void PulsatingButton::StopShaking() { isShaking = false; }
+
+void PulsatingButton::ApplyEffectsSetting() {
+  if (DisplaySettings::EffectsReduced()) {
+    StopAllRoutines();
+    Owner().SetLocalScale(_startScale);
+    return;
+  }
+  if (isShaking) StartShaking();
+}
 
 platform::Routine PulsatingButton::Pulse() {
   while (isShaking) {

@@ -1,5 +1,6 @@
 #include "ui/SoundManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/AudioSource.h"
@@ -15,6 +16,7 @@ void SoundManager::Awake() {
   reportMissing(clickSound, "clickSound");
   reportMissing(soundButton, "soundButton");
 
+  ApplyVolumes();
   PlayUnlessNull(backgroundMusic);
 }
 
@@ -41,6 +43,16 @@ void SoundManager::ToggleMusic() {
   PlayMusic(musicWasMuted);
 }
 
+void SoundManager::SetVolumes(int sound, int music) {
+  soundVolume = ClampVolume(sound);
+  musicVolume = ClampVolume(music);
+  ApplyVolumes();
+}
+
+void SoundManager::StepSoundVolume(int steps) { SetVolumes(soundVolume + steps * kVolumeStep, musicVolume); }
+
+void SoundManager::StepMusicVolume(int steps) { SetVolumes(soundVolume, musicVolume + steps * kVolumeStep); }
+
 void SoundManager::Click() {
   if (!muteSound) PlayUnlessNull(clickSound);
 }
@@ -65,3 +77,12 @@ void SoundManager::ShowSwitchImage() {
 void SoundManager::PlayUnlessNull(platform::AudioSource* source) {
   if (source != nullptr) source->Play();
 }
+
+void SoundManager::ApplyVolumes() {
+  auto fraction = [](int percent) { return static_cast<float>(percent) / static_cast<float>(kMaxVolume); };
+  if (backgroundMusic != nullptr) backgroundMusic->SetVolume(fraction(musicVolume));
+  if (clickSound != nullptr) clickSound->SetVolume(fraction(soundVolume));
+  if (breakSound != nullptr) breakSound->SetVolume(fraction(soundVolume));
+}
+
+int SoundManager::ClampVolume(int percent) { return std::clamp(percent, 0, kMaxVolume); }

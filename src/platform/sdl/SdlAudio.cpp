@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -126,6 +127,7 @@ void SdlAudio::Play(int sourceId, const std::string& clip, bool loop) {
   if (chunk == nullptr) return;
   const int channel = ClaimChannel(sourceId);
   if (channel < 0) return;
+  ApplyVolume(sourceId, channel);
   if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
     log_.Warning("Sound could not be played: " + clip + " (" + Mix_GetError() + ")");
   }
@@ -139,6 +141,18 @@ void SdlAudio::Stop(int sourceId) {
 bool SdlAudio::IsPlaying(int sourceId) const {
   const int channel = ChannelOf(sourceId);
   return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void SdlAudio::SetVolume(int sourceId, float volume) {
+  volumeOfSource_[sourceId] = ClampVolume(volume);
+  const int channel = ChannelOf(sourceId);
+  if (channel >= 0) ApplyVolume(sourceId, channel);
+}
+
+void SdlAudio::ApplyVolume(int sourceId, int channel) {
+  const auto found = volumeOfSource_.find(sourceId);
+  const float volume = found == volumeOfSource_.end() ? 1.0f : found->second;
+  Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
 }
 
 int SdlAudio::ChannelOf(int sourceId) const {

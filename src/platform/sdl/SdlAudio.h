@@ -35,6 +35,7 @@ class SdlAudio final : public AudioDevice {
   void Play(int sourceId, const std::string& clip, bool loop) override;
   void Stop(int sourceId) override;
   bool IsPlaying(int sourceId) const override;
+  void SetVolume(int sourceId, float volume) override;
 
  private:
   struct ChunkDeleter {
@@ -50,12 +51,16 @@ class SdlAudio final : public AudioDevice {
   int ChannelOf(int sourceId) const;
   /// The source's channel, or a free one given to it now; -1 when the pool cannot grow.
   int ClaimChannel(int sourceId);
+  /// Gives the channel the source's loudness; a channel keeps the last one it was given.
+  void ApplyVolume(int sourceId, int channel);
 
   Resources& resources_;
   Log& log_;
   std::unordered_map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> clips_;
   std::unordered_map<int, int> channelOfSource_;
   std::vector<int> sourceOfChannel_;  ///< kNoSource for a channel nobody holds
+  /// Kept per source, not per channel: a source may be given another channel at its next clip.
+  std::unordered_map<int, float> volumeOfSource_;
   bool poolFullReported_ = false;
 };
 
