@@ -64,6 +64,7 @@ CatalogueOutcome CatalogueHarness::PlayMaps(const std::vector<std::string_view>&
     outcome.level = GameState::current->level;
     outcome.levelsCompleted = GameState::current->levelsCompleted;
     outcome.money = GameState::current->money;
+    outcome.totalEarned = GameState::current->totalEarned;
     outcome.blocks = Game::current->blocks;
     scene.Quit();
   }

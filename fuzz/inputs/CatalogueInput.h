@@ -14,6 +14,8 @@ struct CatalogueOutcome {
   int level = 0;  ///< the level played at the end
   int levelsCompleted = 0;
   std::int64_t money = 0;
+  /// Money earned; nothing is bought in these runs, so all of it is still there.
+  std::int64_t totalEarned = 0;
   std::int32_t blocks = 0;            ///< blocks left on the field at the end
   std::vector<std::string> warnings;  ///< every warning of the run, in order
 };

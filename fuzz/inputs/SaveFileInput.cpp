@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/GameScene.h"
@@ -32,6 +33,13 @@ fs::path FreshFolder() {
 }
 
 double StartTime() { return SimulatedPlatform::kStartTime; }
+
+/// The game's summary without the measured income rate, which a load does not set.
+std::string SavedFigures() {
+  nlohmann::json figures = nlohmann::json::parse(GameState::current->SummaryJson(0.0));
+  figures.erase("moneyPerSec");
+  return figures.dump();
+}
 
 }  // namespace
 
@@ -66,7 +74,7 @@ SaveFileOutcome SaveFileHarness::Load(std::string_view fileBytes) {
       outcome.level = GameState::current->level;
       outcome.money = GameState::current->money;
       outcome.gems = GameState::current->gems;
-      SaveManager::current->SaveGameState();
+      if (SaveManager::current->SaveGameState() && outcome.savesToFile) outcome.savedGame = SavedFigures();
       // The scene never sees a store that is gone.
       simulated_.platform.saveStore = simulated_.memoryStore.get();
     }
@@ -79,10 +87,20 @@ SaveFileOutcome SaveFileHarness::Load(std::string_view fileBytes) {
     outcome.reopensWhole = true;
   } else {
     if (!outcome.movedAside) outcome.originalKept = true;  // the player's file is the one the game plays
-    platform::Log log;
-    log.SetEchoToStderr(false);
-    const auto reopened = platform::SaveStore::Open(save, log, StartTime);
-    outcome.reopensWhole = reopened->savesToFile() && !reopened->movedAside() && reopened->HoldsAnyKey();
+    Reload(save, outcome);
   }
   return outcome;
+}
+
+void SaveFileHarness::Reload(const fs::path& save, SaveFileOutcome& outcome) {
+  const auto reopened = platform::SaveStore::Open(save, simulated_.log, StartTime);
+  outcome.reopensWhole = reopened->savesToFile() && !reopened->movedAside() && reopened->HoldsAnyKey();
+  if (!outcome.reopensWhole || outcome.savedGame.empty()) return;
+
+  simulated_.log.StartCapture();
+  simulated_.platform.saveStore = reopened.get();
+  SaveManager::current->LoadGameState();
+  simulated_.platform.saveStore = simulated_.memoryStore.get();
+  outcome.reloadedGame = SavedFigures();
+  outcome.reloadRepaired = reopened->damagedReads() > 0 || simulated_.log.Contains("could not be read and were reset");
 }

@@ -81,6 +81,7 @@ TEST_F(CatalogueFuzzTest, BlankAndUnreadableMapsArePassedOverAndTheNextRealPictu
 
   EXPECT_GT(outcome.levelsCompleted, 0);
   EXPECT_GT(outcome.money, 0);
+  EXPECT_EQ(outcome.money, outcome.totalEarned) << "nothing was bought: all the money was earned";
   EXPECT_TRUE(AnySays(outcome.warnings, "is malformed")) << "an unreadable map is named in the log";
   EXPECT_FALSE(AnySays(outcome.warnings, "has a block to place")) << "some picture always had a block";
 }
@@ -92,7 +93,7 @@ TEST_F(CatalogueFuzzTest, EveryKeptInputPlaysThrough) {
     SCOPED_TRACE(input.filename().string());
     const CatalogueOutcome outcome = harness.Play(ReadBytes(input));
     EXPECT_GE(outcome.level, 1);
-    EXPECT_GE(outcome.money, 0);
+    EXPECT_EQ(outcome.money, outcome.totalEarned);
   }
 }
 
@@ -198,6 +199,9 @@ TEST_F(SaveFileFuzzTest, AWholeSaveLoadsAndIsWrittenBackWhole) {
   EXPECT_EQ(outcome.damagedReads, 0);
   EXPECT_GT(outcome.money, 0) << "a minute of play earned something";
   EXPECT_TRUE(outcome.reopensWhole);
+  EXPECT_FALSE(outcome.savedGame.empty());
+  EXPECT_EQ(outcome.reloadedGame, outcome.savedGame);
+  EXPECT_FALSE(outcome.reloadRepaired);
 }
 
 TEST_F(SaveFileFuzzTest, DamagedFilesAreMovedAsideWholeAndANewGameIsSaved) {
@@ -209,6 +213,7 @@ TEST_F(SaveFileFuzzTest, DamagedFilesAreMovedAsideWholeAndANewGameIsSaved) {
     const SaveFileOutcome outcome = harness.Load(damaged);
     EXPECT_TRUE(outcome.originalKept) << "the player's file is kept whole";
     EXPECT_TRUE(outcome.reopensWhole);
+    EXPECT_EQ(outcome.reloadedGame, outcome.savedGame);
     EXPECT_GE(outcome.level, 1);
   }
 }
@@ -221,6 +226,8 @@ TEST_F(SaveFileFuzzTest, EveryKeptInputKeepsThePlayersFileAndSavesWhole) {
     const SaveFileOutcome outcome = harness.Load(ReadBytes(input));
     EXPECT_TRUE(outcome.originalKept);
     EXPECT_TRUE(outcome.reopensWhole);
+    EXPECT_EQ(outcome.reloadedGame, outcome.savedGame);
+    EXPECT_FALSE(outcome.reloadRepaired);
     EXPECT_GE(outcome.money, 0);
     EXPECT_GE(outcome.level, 1);
   }
