@@ -67,8 +67,8 @@ flags=(-max_total_time="$seconds" -artifact_prefix="$build/artifacts/$target/" -
 case $target in
   save_file) flags+=(-max_len=65536 -timeout=20) ;;
   catalogue) flags+=(-max_len=20000 -timeout=60) ;;
-  command_line) flags+=(-max_len=512 -close_fd_mask=3) ;;  # --help and usage errors print
-  *) flags+=(-max_len=16384) ;;
+  command_line) flags+=(-max_len=512 -timeout=10 -close_fd_mask=3) ;;  # --help and usage errors print
+  *) flags+=(-max_len=16384 -timeout=10) ;;
 esac
 [[ -n ${FUZZ_FORK:-} ]] && flags+=(-fork="$FUZZ_FORK")
 
