@@ -329,6 +329,13 @@ std::optional<std::vector<std::vector<std::string>>> Game::ReadPixels(const Leve
            standIn);
       return std::nullopt;
     }
+    // The JSON parser stops at a NUL byte and would play whatever came before it as the whole
+    // map: a file with one is damaged, not a shorter picture.
+    if (text.find('\0') != std::string::npos) {
+      Warn("The level map " + level.jsonFile + " holds a NUL byte at byte " + std::to_string(text.find('\0')) +
+           ", so it is damaged" + standIn);
+      return std::nullopt;
+    }
     PixelRows map = nlohmann::json::parse(text).get<PixelRows>();
     for (Pixels& row : map.rows) rows.push_back(std::move(row.pixels));
   } catch (const nlohmann::json::exception& error) {
