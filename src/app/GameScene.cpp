@@ -3,6 +3,7 @@
 #include "app/AdsView.h"
 #include "app/BallShopView.h"
 #include "app/BoostsPanelView.h"
+#include "app/ConfirmDialogView.h"
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
 #include "app/KeyListView.h"
@@ -155,7 +156,7 @@ platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject
   kit::Button(scene, modal, "export_save", RectTransform::At(80, 820, 360, 120), "Export save", kit::colors::kPanel)
       .button->AddListener([&transfer] { transfer.Export(); });
   kit::Button(scene, modal, "import_save", RectTransform::At(460, 820, 360, 120), "Import save", kit::colors::kPanel)
-      .button->AddListener([&transfer] { transfer.Import(); });
+      .button->AddListener([&transfer] { AskBeforeImport(transfer); });
 
   BuildKeyList(scene, modal, 1000);
   kit::Button(scene, modal, "close", RectTransform::At(250, 1400, 400, 110), "Close", kit::colors::kPanel)
@@ -243,13 +244,15 @@ void BuildGameScene(platform::Scene& scene) {
 
   // What asks for the player's attention on its own, above every panel: the daily bonus, then the
   // offline earnings (a player back after a while collects first), the store's confirm dialog, the
-  // toast, and last an ad on screen, which covers everything.
+  // question before an import or a large spend of gems, the toast, and last an ad on screen, which
+  // covers everything.
   BuildDailyBonus(scene, canvas);
   BuildOfflineEarningsPanel(scene, canvas);
   // After the offline earnings: quit reaches components in creation order, and what is still on
   // show must be paid before the last save.
   scene.CreateObject("save_manager").AddComponent<SaveManager>();
   BuildStoreDialog(scene);
+  BuildConfirmDialog(scene);
   BuildToast(scene);
   BuildAdOverlay(scene);
 
