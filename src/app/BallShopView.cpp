@@ -170,12 +170,13 @@ platform::GameObject& BuildUnlockBall(platform::Scene& scene, platform::GameObje
   return *window.Parent();
 }
 
-/// Which ball goes, how many of its kind play, and the confirm.
+/// The question before a ball goes: which one, how many of its kind play, that nothing is
+/// refunded, and Cancel or Remove.
 platform::GameObject& BuildRemoveBall(platform::Scene& scene, platform::GameObject& canvas, BallList& shop) {
   constexpr float kWidth = 1000.0f;
   platform::GameObject& window =
       ModalWindow(scene, canvas, "remove_ball", kWidth, 1080, &MenuHandler::DismissRemoveBall);
-  kit::Label(scene, window, "title", RectTransform::At(0, 40, kWidth, 90), "Remove a ball",
+  kit::Label(scene, window, "title", RectTransform::At(0, 40, kWidth, 90), "Remove a ball?",
              {.size = 68, .align = TextAlign::Center, .bold = true});
   shop.removeBallImage = &Picture(scene, window, "picture", RectTransform::At((kWidth - 280) / 2, 160, 280, 280));
   shop.removeBallTitle =
@@ -189,7 +190,8 @@ platform::GameObject& BuildRemoveBall(platform::Scene& scene, platform::GameObje
              "One ball of this kind leaves the field. Nothing is refunded.",
              {.size = 38, .align = TextAlign::Center, .color = kit::colors::kMuted, .wrap = true});
 
-  CloseButton(scene, window, RectTransform::At(80, 900, 400, 120), "Keep", &MenuHandler::DismissRemoveBall);
+  // Cancel on the left and the action on the right, as in every question of the game.
+  CloseButton(scene, window, RectTransform::At(80, 900, 400, 120), "Cancel", &MenuHandler::DismissRemoveBall);
   kit::CaptionedButton confirm = kit::Button(scene, window, "remove_confirm",
                                              RectTransform::At(kWidth - 480, 900, 400, 120), "Remove", colors::kRemove);
   shop.removeBallButton = confirm.button;
