@@ -166,8 +166,17 @@ void BallList::ReRender(const std::string& kind) {
 }
 
 std::string BallList::PriceLabel(const std::string& kind, RowPurchase what) const {
+  if (buyAmount == BuyAmount::One) {
+    switch (what) {
+      case RowPurchase::Ball:
+        return Money(GetBallCost(kind));
+      case RowPurchase::Speed:
+        return Money(GetSpeedCost(kind));
+      case RowPurchase::Power:
+        return Money(GetPowerCost(kind));
+    }
+  }
   const BulkQuote quote = QuoteBulk(kind, what, buyAmount);
-  if (buyAmount == BuyAmount::One) return Money(quote.total);
   // "×" is U+00D7, which the game's font has.
   return "\u00d7" + std::to_string(quote.count) + "\n" + Money(quote.total);
 }
