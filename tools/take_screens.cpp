@@ -11,12 +11,16 @@
 //   docs/screens/perks_claimed.png  the perks after one claim: the next offer waits, the claim is listed
 //   docs/screens/unlock_ball.png  the two kinds the ball shop's unlock row offers
 //   docs/screens/balls.png      the ball shop with three kinds, opened with its bar button
+//   docs/screens/balls_x10.png  the same shop priced for ten of each purchase
+//   docs/screens/balls_max.png  the same shop priced for as many as the money buys
 //   docs/screens/remove_ball.png  the question before a ball leaves the field
 //   docs/screens/prestige.png        the prestige panel once the world has earned enough
 //   docs/screens/prestige_modal.png  the question before the world is reset
 //   docs/screens/prestige_after.png  the panel after the prestige, the new points to spend
 //   docs/screens/shop.png       the gem store, opened from the gem count, with the desktop store's prices
 //   docs/screens/store_dialog.png  the question before a gem pack is bought
+//   docs/screens/confirm_gems.png  the question before a boost that costs more than ten gems
+//   docs/screens/confirm_import.png  the question before an imported save replaces the game
 //   docs/screens/offline.png    the offline earnings on return from five hours in the background
 //   docs/screens/watch_ad.png        the offer of double income for a video, from the header's bonus button
 //   docs/screens/ad_overlay.png      the video playing over everything, counting down to its reward
@@ -35,10 +39,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/ConfirmDialogView.h"
 #include "app/GameScene.h"
 #include "app/SimulatedPlatform.h"
 #include "core/GameEvents.h"
 #include "core/GameState.h"
+#include "persistence/SaveTransfer.h"
 #include "platform/GameObject.h"
 #include "platform/Keyboard.h"
 #include "platform/Scene.h"
@@ -47,6 +53,9 @@
 #include "platform/services/DesktopStore.h"
 #include "playfield/Game.h"
 #include "ui/Hints.h"
+#include "progression/BoostManager.h"
+#include "progression/BoostRow.h"
+#include "ui/ConfirmDialog.h"
 
 namespace fs = std::filesystem;
 
@@ -270,6 +279,14 @@ int main(int argc, char** argv) {
   ok &= camera.PressUnder("unlock_ball", "unlock_choice_2");
   scene.RunFor(0.1);
   ok &= camera.Shoot("balls");
+  // The selector beside the title: ten of each, then as many as the money buys, then back.
+  ok &= camera.Press("buy_amount_10");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("balls_x10");
+  ok &= camera.Press("buy_amount_max");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("balls_max");
+  ok &= camera.Press("buy_amount_1");
   ok &= camera.PressUnder("ball_row_basic", "remove_button");
   scene.RunFor(0.1);
   ok &= camera.Shoot("remove_ball");
@@ -324,6 +341,32 @@ int main(int argc, char** argv) {
   scene.keyboard().Press(platform::Key::Escape);
   scene.RunFor(0.1);
   ok &= camera.PressUnder("shop", "close");
+
+  // A gem boost's second level costs 15 gems, more than is spent without a question. First the
+  // store's answer to the cancelled purchase fades.
+  scene.RunFor(2.0);
+  if (GameEvents::current != nullptr) GameEvents::current->ChangeGems(40);
+  ok &= camera.Press("boosts_button");
+  // The rows share one name, so the gem chance row's button is clicked directly: first 10 gems,
+  // bought at once, then 15, asked about.
+  if (BoostManager::current != nullptr) {
+    const auto row = BoostManager::current->rows.find("gem_chance");
+    for (int press = 0; press < 2 && row != BoostManager::current->rows.end(); ++press) {
+      ok &= row->second->button->Click();
+    }
+  }
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("confirm_gems");
+  scene.keyboard().Press(platform::Key::Escape);
+  ok &= camera.Press("boosts_button");
+  // The import's question, as the settings' button asks it once a save waits to be imported
+  // (this game saves to no file, so the question is put directly).
+  ok &= camera.Press("settings_button");
+  if (ConfirmDialog::current != nullptr) ConfirmDialog::current->Ask(ImportQuestion(SaveTransfer::kImportName), [] {});
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("confirm_import");
+  scene.keyboard().Press(platform::Key::Escape);
+  ok &= camera.Press("close");
 
   camera.ShowWarnings();
   ok &= ShootHints(folder);

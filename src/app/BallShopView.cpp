@@ -1,9 +1,13 @@
 #include "app/BallShopView.h"
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "app/WidgetKit.h"
 #include "core/BallList.h"
+#include "core/BulkPurchase.h"
+#include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
@@ -166,12 +170,13 @@ platform::GameObject& BuildUnlockBall(platform::Scene& scene, platform::GameObje
   return *window.Parent();
 }
 
-/// Which ball goes, how many of its kind play, and the confirm.
+/// The question before a ball goes: which one, how many of its kind play, that nothing is
+/// refunded, and Cancel or Remove.
 platform::GameObject& BuildRemoveBall(platform::Scene& scene, platform::GameObject& canvas, BallList& shop) {
   constexpr float kWidth = 1000.0f;
   platform::GameObject& window =
       ModalWindow(scene, canvas, "remove_ball", kWidth, 1080, &MenuHandler::DismissRemoveBall);
-  kit::Label(scene, window, "title", RectTransform::At(0, 40, kWidth, 90), "Remove a ball",
+  kit::Label(scene, window, "title", RectTransform::At(0, 40, kWidth, 90), "Remove a ball?",
              {.size = 68, .align = TextAlign::Center, .bold = true});
   shop.removeBallImage = &Picture(scene, window, "picture", RectTransform::At((kWidth - 280) / 2, 160, 280, 280));
   shop.removeBallTitle =
@@ -185,11 +190,66 @@ platform::GameObject& BuildRemoveBall(platform::Scene& scene, platform::GameObje
              "One ball of this kind leaves the field. Nothing is refunded.",
              {.size = 38, .align = TextAlign::Center, .color = kit::colors::kMuted, .wrap = true});
 
-  CloseButton(scene, window, RectTransform::At(80, 900, 400, 120), "Keep", &MenuHandler::DismissRemoveBall);
+  // Cancel on the left and the action on the right, as in every question of the game.
+  CloseButton(scene, window, RectTransform::At(80, 900, 400, 120), "Cancel", &MenuHandler::DismissRemoveBall);
   kit::CaptionedButton confirm = kit::Button(scene, window, "remove_confirm",
                                              RectTransform::At(kWidth - 480, 900, 400, 120), "Remove", colors::kRemove);
   shop.removeBallButton = confirm.button;
   return *window.Parent();
+}
+
+/// The ×1 / ×10 / ×Max selector beside the panel's title: three tabs, the chosen one lit. It
+/// follows the shop's amount (whoever set it) and sets it when a tab is pressed.
+class BuyAmountSelector : public platform::Component {
+ public:
+  struct Tab {
+    BuyAmount amount;
+    platform::Image* back;
+    platform::Text* caption;
+  };
+  std::array<Tab, 3> tabs{};
+
+  void Update() override {
+    const BallList* shop = BallList::current;
+    if (shop == nullptr || shown_ == shop->buyAmount) return;
+    shown_ = shop->buyAmount;
+    for (const Tab& tab : tabs) {
+      const bool chosen = tab.amount == shop->buyAmount;
+      tab.back->color = chosen ? kit::colors::kAccent : kit::colors::kPanelRaised;
+      tab.caption->color = chosen ? kit::colors::kPanel : kit::colors::kMuted;
+    }
+  }
+
+ private:
+  std::optional<BuyAmount> shown_;
+};
+
+void BuildBuyAmountSelector(platform::Scene& scene, platform::GameObject& panel) {
+  constexpr float kTabWidth = 118.0f;
+  constexpr float kTabGap = 10.0f;
+  constexpr float kTabsWidth = 3 * kTabWidth + 2 * kTabGap;
+  platform::GameObject& group =
+      kit::Group(scene, panel, "buy_amount", RectTransform::At(1125 - kRowMargin - kTabsWidth, 30, kTabsWidth, 80));
+  auto& selector = group.AddComponent<BuyAmountSelector>();
+
+  struct Choice {
+    BuyAmount amount;
+    const char* name;
+    const char* caption;
+  };
+  const std::array<Choice, 3> choices{{{BuyAmount::One, "buy_amount_1", "\u00d71"},
+                                       {BuyAmount::Ten, "buy_amount_10", "\u00d710"},
+                                       {BuyAmount::Max, "buy_amount_max", "MAX"}}};
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    const Choice& choice = choices[i];
+    kit::CaptionedButton tab = kit::Button(
+        scene, group, choice.name, RectTransform::At(static_cast<float>(i) * (kTabWidth + kTabGap), 0, kTabWidth, 80),
+        choice.caption, kit::colors::kPanelRaised, 38.0f);
+    tab.button->AddListener([amount = choice.amount] {
+      if (BallList::current != nullptr) BallList::current->SetBuyAmount(amount);
+    });
+    selector.tabs[i] = {choice.amount, tab.image, tab.caption};
+  }
 }
 
 }  // namespace
@@ -202,6 +262,7 @@ BallShopView BuildBallShop(platform::Scene& scene, platform::GameObject& canvas,
   platform::GameObject& panel = kit::Box(scene, canvas, "balls_panel", rect, kit::colors::kPanel, 36.0f).Owner();
   kit::Label(scene, panel, "title", RectTransform::At(0, 24, 1125, 90), "Balls",
              {.size = 66, .align = TextAlign::Center, .bold = true});
+  BuildBuyAmountSelector(scene, panel);
 
   platform::GameObject& list = kit::Group(scene, panel, "ball_list", RectTransform::Stretch(0, 130, 0, 24));
   list.AddComponent<platform::ListLayout>().spacing = 20.0f;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/BallList.h"
+#include "core/BulkPurchase.h"
 #include "core/Constants.h"
 #include "core/GameState.h"
 #include "platform/GameObject.h"
@@ -24,6 +25,7 @@
 #include "rewards/IncomeBoost.h"
 #include "rewards/OfflineEarnings.h"
 #include "services/AdManager.h"
+#include "ui/ConfirmDialog.h"
 
 namespace {
 
@@ -74,6 +76,9 @@ void Bot::Update() {
   if (GetScene().pointer().Held()) return;
   // An ad covers the game and takes every tap: the bot waits for its end, as a person does.
   if (AdShowing()) return;
+  // A question open over the game was asked by the person at the window (the bot asks none):
+  // it is theirs to answer, and its shade would take the bot's presses meanwhile.
+  if (ConfirmDialog::current != nullptr && ConfirmDialog::current->Showing()) return;
   // The offline panel's shade takes every tap while it shows (it can appear over anything, on a
   // return to the foreground): whatever was under way is dropped and the panel is answered now.
   if (Shown("offline_panel") && (errands_.empty() || errands_.front().what != "offline")) {
@@ -432,6 +437,11 @@ void Bot::BuyUpgrades() {
                    const std::optional<UpgradeOption> option = BestUpgradeNow();
                    if (!option || option->price > state.money || SavingForUnlock()) return StepResult::Done;
 
+                   // The bot prices and buys one at a time: a selector left at x10 or Max (by the
+                   // person at the window) goes back to x1 first.
+                   if (BallList::current != nullptr && BallList::current->buyAmount != BuyAmount::One) {
+                     return Press("buy_amount_1", "buy_amount") ? StepResult::Again : StepResult::Failed;
+                   }
                    const std::int64_t money = state.money;
                    const BallInfo* before = state.FindBall(option->kind);
                    if (before == nullptr) return StepResult::Failed;

@@ -3,6 +3,7 @@
 #include "app/AdsView.h"
 #include "app/BallShopView.h"
 #include "app/BoostsPanelView.h"
+#include "app/ConfirmDialogView.h"
 #include "app/FieldView.h"
 #include "app/HeaderView.h"
 #include "app/HintsView.h"
@@ -201,13 +202,15 @@ void BuildGameScene(platform::Scene& scene) {
 
   // What asks for the player's attention on its own, above every panel: the daily bonus, then the
   // offline earnings (a player back after a while collects first), the store's confirm dialog, the
-  // toast, and last an ad on screen, which covers everything.
+  // question before an import or a large spend of gems, the toast, and last an ad on screen, which
+  // covers everything.
   BuildDailyBonus(scene, canvas);
   BuildOfflineEarningsPanel(scene, canvas);
   // After the offline earnings: quit reaches components in creation order, and what is still on
   // show must be paid before the last save.
   scene.CreateObject("save_manager").AddComponent<SaveManager>();
   BuildStoreDialog(scene);
+  BuildConfirmDialog(scene);
   BuildToast(scene);
   BuildAdOverlay(scene);
 

@@ -1,6 +1,9 @@
 #include "app/PrestigeView.h"
 
+#include <string>
+
 #include "app/WidgetKit.h"
+#include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
@@ -101,30 +104,49 @@ platform::GameObject& BuildPanel(platform::Scene& scene, platform::GameObject& c
   return panel;
 }
 
-/// The question before the world is reset, with what stays and what goes. It dims everything
-/// under it, the panel it opened from included, and takes every tap: only its two buttons act.
+/// The modal's line of what the prestige pays: the reward the panel's last render computed,
+/// which is the one `Prestige` adds.
+class PrestigeGain : public platform::Component {
+ public:
+  platform::Text* text = nullptr;
+
+  void Update() override {
+    const PrestigeManager* prestige = PrestigeManager::current;
+    if (prestige == nullptr || text == nullptr) return;
+    const int points = prestige->prestigeRewards;
+    text->text = "You receive " + std::to_string(points) + (points == 1 ? " prestige point." : " prestige points.");
+  }
+};
+
+/// The question before the world is reset, with what goes, what it pays and what stays. It dims
+/// everything under it, the panel it opened from included, and takes every tap: only its two
+/// buttons act.
 platform::GameObject& BuildModal(platform::Scene& scene, platform::GameObject& canvas, PrestigeManager& manager,
                                  MenuHandler& menu) {
   constexpr float kWidth = 900.0f;
   platform::GameObject& box = kit::ShadedWindow(scene, canvas, "prestige_modal", 0.55f, "prestige_box",
-                                                RectTransform::At(112, 760, kWidth, 820));
+                                                RectTransform::At(112, 730, kWidth, 880));
   platform::GameObject& modal = *box.Parent();
   kit::Label(scene, box, "title", RectTransform::At(0, 40, kWidth, 90), "Prestige?",
              {.size = 72, .align = TextAlign::Center, .bold = true});
-  kit::Label(scene, box, "prestige_warning", RectTransform::At(60, 160, kWidth - 120, 250),
+  kit::Label(scene, box, "prestige_warning", RectTransform::At(60, 150, kWidth - 120, 200),
              "Your world starts again at level 1 with one basic ball and no money.",
              {.size = 46, .align = TextAlign::Center, .wrap = true});
-  kit::Label(scene, box, "prestige_kept", RectTransform::At(60, 420, kWidth - 120, 150),
+  platform::Text& gain =
+      kit::Label(scene, box, "prestige_gain", RectTransform::At(60, 360, kWidth - 120, 80), "",
+                 {.size = 44, .align = TextAlign::Center, .color = kit::colors::kAccent, .bold = true, .wrap = true});
+  box.AddComponent<PrestigeGain>().text = &gain;
+  kit::Label(scene, box, "prestige_kept", RectTransform::At(60, 450, kWidth - 120, 150),
              "Gems, boosts, prestige points and prestige perks stay.",
              {.size = 40, .align = TextAlign::Center, .color = kit::colors::kMuted, .wrap = true});
 
+  // Cancel on the left and the action on the right, as in every question of the game.
   PrestigeManager* prestige = &manager;
-  kit::Button(scene, box, "prestige_confirm", RectTransform::At(60, 630, 370, 130), "Prestige", kit::colors::kBuy,
+  kit::Button(scene, box, "prestige_cancel", RectTransform::At(60, 690, 370, 130), "Cancel", kit::colors::kPanel, 50.0f)
+      .button->AddListener([&menu] { menu.DismissPrestige(); });
+  kit::Button(scene, box, "prestige_confirm", RectTransform::At(470, 690, 370, 130), "Prestige", kit::colors::kBuy,
               50.0f)
       .button->AddListener([prestige] { prestige->Prestige(); });
-  kit::Button(scene, box, "prestige_cancel", RectTransform::At(470, 630, 370, 130), "Cancel", kit::colors::kPanel,
-              50.0f)
-      .button->AddListener([&menu] { menu.DismissPrestige(); });
   modal.SetActive(false);
   return modal;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/ConfirmDialogView.h"
 #include "app/HintsView.h"
 #include "app/KeyListView.h"
 #include "app/WidgetKit.h"
@@ -201,7 +202,7 @@ float BuildLinksAndSave(platform::Scene& scene, platform::GameObject& modal, Men
       .button->AddListener([&transfer] { transfer.Export(); });
   kit::Button(scene, modal, "import_save", RectTransform::At(kLeft + half + 20, y, half, kRowHeight), "Import save",
               kit::colors::kPanel)
-      .button->AddListener([&transfer] { transfer.Import(); });
+      .button->AddListener([&transfer] { AskBeforeImport(transfer); });
   return y + kRowHeight;
 }
 

@@ -36,20 +36,29 @@ BallList::BallList() : kinds{"basic", "sniper", "scatter", "ping_pong", "wreckin
 
 std::int64_t BallList::GetBallCost(const std::string& kind) {
   const BallInfo* ball = Entry(kind);
-  if (ball == nullptr) return kUnaffordable;
-  return Price(GameState::current->multipliers.ballCost, ball->cost, "ball_cost");
+  return ball != nullptr ? GetBallCost(*ball) : kUnaffordable;
 }
 
 std::int64_t BallList::GetSpeedCost(const std::string& kind) {
   const BallInfo* ball = Entry(kind);
-  if (ball == nullptr) return kUnaffordable;
-  return Price(GameState::current->multipliers.ballSpeedCost, ball->speedCost, "ball_speed_cost");
+  return ball != nullptr ? GetSpeedCost(*ball) : kUnaffordable;
 }
 
 std::int64_t BallList::GetPowerCost(const std::string& kind) {
   const BallInfo* ball = Entry(kind);
-  if (ball == nullptr) return kUnaffordable;
-  return Price(GameState::current->multipliers.ballPowerCost, ball->powerCost, "ball_power_cost");
+  return ball != nullptr ? GetPowerCost(*ball) : kUnaffordable;
+}
+
+std::int64_t BallList::GetBallCost(const BallInfo& ball) {
+  return Price(GameState::current->multipliers.ballCost, ball.cost, "ball_cost");
+}
+
+std::int64_t BallList::GetSpeedCost(const BallInfo& ball) {
+  return Price(GameState::current->multipliers.ballSpeedCost, ball.speedCost, "ball_speed_cost");
+}
+
+std::int64_t BallList::GetPowerCost(const BallInfo& ball) {
+  return Price(GameState::current->multipliers.ballPowerCost, ball.powerCost, "ball_power_cost");
 }
 
 float BallList::GetSpeed(const std::string& kind) {

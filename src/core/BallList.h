@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BulkPurchase.h"
 #include "core/OrderedMap.h"
 #include "core/Singleton.h"
 #include "platform/Random.h"
@@ -16,6 +17,7 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace platform
+class BallInfo;
 class BallRow;
 
 /// The ball shop: the list of ball kinds, the five lookups that turn a roster entry into the
@@ -48,7 +50,10 @@ class BallList : public Singleton<BallList> {
   /// The unlock-ball modal's offer: empty, or one or two kinds. It stays until a kind is
   /// unlocked or the shop is reset; it is not saved.
   std::vector<std::string> nextKinds;
-  std::int64_t unlockCost = 0;               ///< price of the next unlock
+  std::int64_t unlockCost = 0;  ///< price of the next unlock
+  /// How many purchases a press of a row's buy, speed or power button makes, and what their
+  /// prices show: the shop's selector. Not saved: every launch starts at one.
+  BuyAmount buyAmount = BuyAmount::One;
   platform::Button* unlockButton = nullptr;  ///< the unlock row's button; null while all kinds are owned
 
   // The unlock-ball modal: the two choices, each a button object with a title, a description and
@@ -75,6 +80,11 @@ class BallList : public Singleton<BallList> {
   static std::int64_t GetBallCost(const std::string& kind);
   static std::int64_t GetSpeedCost(const std::string& kind);
   static std::int64_t GetPowerCost(const std::string& kind);
+  /// The same prices for a roster entry as given (the bulk quote prices the entries that a run
+  /// of purchases would leave); they need `GameState::current` for its multipliers.
+  static std::int64_t GetBallCost(const BallInfo& ball);
+  static std::int64_t GetSpeedCost(const BallInfo& ball);
+  static std::int64_t GetPowerCost(const BallInfo& ball);
   /// Effective speed and power (damage per hit) of the kind's balls.
   static float GetSpeed(const std::string& kind);
   static int GetPower(const std::string& kind);
@@ -100,6 +110,9 @@ class BallList : public Singleton<BallList> {
   /// One row button ("count", "speed", "power" or "remove"): interactable exactly when active,
   /// its image at alpha 1.0 when active and 0.2 when not.
   void ChangeButtonState(const std::string& buttonKind, const std::string& kind, bool active);
+  /// The selector: every row's prices show the total for the new amount, and the buttons
+  /// follow what it costs.
+  void SetBuyAmount(BuyAmount amount);
   /// Draws the unlock offer unless one is already drawn or nothing is left to unlock.
   void SetNextKinds();
   /// The unlock row's button: opens the unlock-ball modal if the unlock is affordable and there
@@ -123,6 +136,11 @@ class BallList : public Singleton<BallList> {
   /// Whether the player can pay the next unlock and has room for its ball.
   bool CanAffordUnlock() const;
   void BuildRow(const std::string& kind);
+  /// A row button's price text at the selected amount: "$6" for one, "×10" over the total
+  /// otherwise.
+  std::string PriceLabel(const std::string& kind, RowPurchase what) const;
+  /// Whether a press of the row's button can buy at the selected amount now.
+  bool CanBuy(const std::string& kind, RowPurchase what) const;
   void BuildUnlockRow();
   /// One uniform draw of a kind that is neither owned nor `except`.
   std::string DrawKind(const std::string& except);

@@ -5,6 +5,7 @@
 
 #include "core/BallInfo.h"
 #include "core/BallList.h"
+#include "core/BulkPurchase.h"
 #include "core/Constants.h"
 #include "core/GameEvents.h"
 #include "core/GameState.h"
@@ -99,21 +100,19 @@ void BallList::BuildRow(const std::string& kind) {
     return;
   }
 
-  if (platform::Button* buy = ButtonOf(row->buyButton)) {
-    buy->AddListener([kind] {
-      if (PurchaseHandler::current != nullptr) PurchaseHandler::current->BuyBall(kind);
-    });
-  }
-  if (platform::Button* speed = ButtonOf(row->speedButton)) {
-    speed->AddListener([kind] {
-      if (PurchaseHandler::current != nullptr) PurchaseHandler::current->BuySpeed(kind);
-    });
-  }
-  if (platform::Button* power = ButtonOf(row->powerButton)) {
-    power->AddListener([kind] {
-      if (PurchaseHandler::current != nullptr) PurchaseHandler::current->BuyPower(kind);
-    });
-  }
+  // A press buys the selector's amount as it stands when the press comes.
+  const auto wire = [&kind](platform::GameObject* buttonObject, RowPurchase what) {
+    if (platform::Button* button = ButtonOf(buttonObject)) {
+      button->AddListener([kind, what] {
+        if (PurchaseHandler::current == nullptr) return;
+        const BuyAmount amount = BallList::current != nullptr ? BallList::current->buyAmount : BuyAmount::One;
+        PurchaseHandler::current->Buy(kind, what, amount);
+      });
+    }
+  };
+  wire(row->buyButton, RowPurchase::Ball);
+  wire(row->speedButton, RowPurchase::Speed);
+  wire(row->powerButton, RowPurchase::Power);
   if (platform::Button* remove = ButtonOf(row->removeButton)) {
     remove->AddListener([kind] {
       if (BallList::current != nullptr) BallList::current->StartRemoveBall(kind);
@@ -157,24 +156,56 @@ void BallList::ReRender(const std::string& kind) {
   if (ball == nullptr) return;
 
   BallRow& row = *found->second;
-  SetText(row.priceText, Money(GetBallCost(kind)));
-  SetText(row.speedPriceText, Money(GetSpeedCost(kind)));
-  SetText(row.powerPriceText, Money(GetPowerCost(kind)));
+  SetText(row.priceText, PriceLabel(kind, RowPurchase::Ball));
+  SetText(row.speedPriceText, PriceLabel(kind, RowPurchase::Speed));
+  SetText(row.powerPriceText, PriceLabel(kind, RowPurchase::Power));
   SetText(row.countText, std::to_string(ball->count));
   SetText(row.speedText, NumberFormatter::formatFloat(static_cast<double>(GetSpeed(kind))));
   SetText(row.powerText, NumberFormatter::format(static_cast<std::int64_t>(GetPower(kind))));
   SetInteractable(row.removeButton, ball->count > 1);
 }
 
+std::string BallList::PriceLabel(const std::string& kind, RowPurchase what) const {
+  if (buyAmount == BuyAmount::One) {
+    switch (what) {
+      case RowPurchase::Ball:
+        return Money(GetBallCost(kind));
+      case RowPurchase::Speed:
+        return Money(GetSpeedCost(kind));
+      case RowPurchase::Power:
+        return Money(GetPowerCost(kind));
+    }
+  }
+  const BulkQuote quote = QuoteBulk(kind, what, buyAmount);
+  // "×" is U+00D7, which the game's font has.
+  return "\u00d7" + std::to_string(quote.count) + "\n" + Money(quote.total);
+}
+
+bool BallList::CanBuy(const std::string& kind, RowPurchase what) const {
+  const GameState& state = *GameState::current;
+  if (buyAmount != BuyAmount::One) return QuoteBulk(kind, what, buyAmount).affordable;
+  // Money and the limit are read again for every test: nothing here changes them, but the
+  // rule is stated per button.
+  switch (what) {
+    case RowPurchase::Ball:
+      return state.ownedBalls < state.GetMaxBalls() && state.money >= GetBallCost(kind);
+    case RowPurchase::Speed:
+      return state.money >= GetSpeedCost(kind);
+    case RowPurchase::Power:
+      return state.money >= GetPowerCost(kind);
+  }
+  return false;
+}
+
 void BallList::ChangeAllButtonStates() {
   if (GameState::current == nullptr) return;
   const GameState& state = *GameState::current;
-  // Money and the limit are read again for every test: nothing here changes them, but the
-  // rule is stated per button.
   for (const auto& [kind, ball] : state.ballState) {
-    ChangeButtonState("count", kind, state.ownedBalls < state.GetMaxBalls() && state.money >= GetBallCost(kind));
-    ChangeButtonState("speed", kind, state.money >= GetSpeedCost(kind));
-    ChangeButtonState("power", kind, state.money >= GetPowerCost(kind));
+    // How many ×Max buys depends on the money, so its prices follow every change of it.
+    if (buyAmount == BuyAmount::Max) ReRender(kind);
+    ChangeButtonState("count", kind, CanBuy(kind, RowPurchase::Ball));
+    ChangeButtonState("speed", kind, CanBuy(kind, RowPurchase::Speed));
+    ChangeButtonState("power", kind, CanBuy(kind, RowPurchase::Power));
     ChangeButtonState("remove", kind, ball.count > 1);
   }
 
@@ -208,6 +239,13 @@ void BallList::ChangeButtonState(const std::string& buttonKind, const std::strin
 
   if (auto* image = object->GetComponent<platform::Image>()) image->color.a = active ? 1.0f : 0.2f;
   SetInteractable(object, active);
+}
+
+void BallList::SetBuyAmount(BuyAmount amount) {
+  buyAmount = amount;
+  if (GameState::current == nullptr) return;
+  for (const auto& entry : GameState::current->ballState) ReRender(entry.first);
+  ChangeAllButtonStates();
 }
 
 // ---------------------------------------------------------------------------------------------

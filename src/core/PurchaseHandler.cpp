@@ -43,3 +43,35 @@ void PurchaseHandler::BuyPower(const std::string& kind) {
   GameState::current->IncreaseBallPower(kind);
   GameEvents::current->ChangeMoney(-price, false);
 }
+
+void PurchaseHandler::BuyOne(const std::string& kind, RowPurchase what) {
+  switch (what) {
+    case RowPurchase::Ball:
+      BuyBall(kind);
+      break;
+    case RowPurchase::Speed:
+      BuySpeed(kind);
+      break;
+    case RowPurchase::Power:
+      BuyPower(kind);
+      break;
+  }
+}
+
+int PurchaseHandler::Buy(const std::string& kind, RowPurchase what, BuyAmount amount) {
+  if (!CanTrade(kind)) return 0;
+  const GameState& state = *GameState::current;
+  // One is the single purchase itself, which checks the money and the limit on its own.
+  const BulkQuote quote = amount == BuyAmount::One ? BulkQuote{1, 0, true} : QuoteBulk(kind, what, amount);
+  if (!quote.affordable) return 0;
+
+  int bought = 0;
+  for (; bought < quote.count; ++bought) {
+    const std::int64_t before = state.money;
+    BuyOne(kind, what);
+    // The quote priced these very purchases, so each one goes through; one that does not (a
+    // handler changed the money or the limit meanwhile) ends the run.
+    if (state.money == before) break;
+  }
+  return bought;
+}

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/Constants.h"
 #include "core/GameEvents.h"
@@ -13,6 +15,7 @@
 #include "progression/BoostRow.h"
 #include "progression/Boosts.h"
 #include "progression/PrestigeManager.h"
+#include "ui/ConfirmDialog.h"
 
 namespace {
 
@@ -96,9 +99,20 @@ void BoostManager::Render() {
     rows.insert_or_assign(code, row);
     RenderRow(code);
     // Through `current`, not a captured pointer: a click must never reach a panel that is gone.
+    // A large spend of gems is asked about first; the purchase itself is the same either way.
     if (row->button != nullptr) {
       row->button->AddListener([code] {
-        if (BoostManager::current != nullptr) BoostManager::current->BuyBoost(code);
+        BoostManager* manager = BoostManager::current;
+        const Boost* boost = manager != nullptr ? manager->Find(code) : nullptr;
+        if (boost == nullptr || boost->currency == "money" || GameState::current == nullptr) {
+          if (manager != nullptr) manager->BuyBoost(code);
+          return;
+        }
+        // Gem prices fit 32 bits (the payment narrows them so); a damaged one is held there.
+        const int price = static_cast<int>(std::min<std::int64_t>(boost->currentCost, INT32_MAX));
+        ConfirmDialog::SpendGems(price, GameState::current->gems, boost->description + ", one level up", [code] {
+          if (BoostManager::current != nullptr) BoostManager::current->BuyBoost(code);
+        });
       });
     }
   }

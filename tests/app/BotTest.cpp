@@ -6,6 +6,8 @@
 
 #include "app/Bot.h"
 #include "app/BotChoices.h"
+#include "core/BallList.h"
+#include "core/BulkPurchase.h"
 #include "core/Constants.h"
 #include "core/Epoch.h"
 #include "core/GameEvents.h"
@@ -22,6 +24,7 @@
 #include "rewards/OfflineEarnings.h"
 #include "services/AdManager.h"
 #include "support/GameFixture.h"
+#include "ui/ConfirmDialog.h"
 
 namespace {
 
@@ -65,6 +68,26 @@ TEST_F(BotTest, AQuarterOfAnHourOfPlayBuysBallsAndUpgradesAndFinishesLevels) {
   EXPECT_LE(longestCovered, 15) << "a panel stays open a few frames at most";
   EXPECT_TRUE(log.Contains("bot: first unlock ("));
   EXPECT_EQ(simulated.store.purchases(), 0) << "the bot plays for free: it never buys from the store";
+}
+
+// A person at the window may leave the shop's selector at x10 or Max, or a question open: the bot
+// sets the selector back to one and buys one at a time, and leaves the question to the person.
+TEST_F(BotTest, BuysOneAtATimeWhateverTheSelectorAndLeavesAnOpenQuestionAlone) {
+  bool confirmed = false;
+  ConfirmDialog::current->Ask({"Import save?", "", "Import"}, [&confirmed] { confirmed = true; });
+  BallList::current->SetBuyAmount(BuyAmount::Max);
+  // Enough for the unlocks the bot would otherwise save for, and upgrades after them.
+  GameEvents::current->ChangeMoney(1'000'000, false);
+  Seconds(5.0);
+  EXPECT_TRUE(ConfirmDialog::current->Showing());
+  EXPECT_FALSE(confirmed);
+  EXPECT_EQ(bot->tally.moneySpent, 0) << "nothing pressed while the question is open";
+
+  ConfirmDialog::current->Cancel();
+  Seconds(10.0);
+  EXPECT_EQ(BallList::current->buyAmount, BuyAmount::One);
+  EXPECT_GE(bot->tally.ballsBought + bot->tally.speedsBought + bot->tally.powersBought, 3);
+  EXPECT_FALSE(confirmed);
 }
 
 // The gem's object sits on its cell's lower-left corner: a tap there lands on the block or the

@@ -108,7 +108,7 @@ TEST_F(SettingsImportLinkTest, TheSettingsImportDoesNotFollowALinkOutOfTheSavesF
   fs::create_symlink(outside / "other.db", folder / SaveTransfer::kImportName);
   GameState::current->money = 99;
 
-  ASSERT_TRUE(Press("settings_button") && PressUnder("settings", "import_save"));
+  ASSERT_TRUE(ImportFromSettings());
 
   EXPECT_FALSE(scene->restartRequested());
   EXPECT_TRUE(log.Contains("is not imported: it leads out of its folder"));

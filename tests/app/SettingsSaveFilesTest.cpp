@@ -9,6 +9,7 @@
 
 #include "core/GameState.h"
 #include "persistence/SaveTransfer.h"
+#include "platform/Keyboard.h"
 #include "platform/SaveStore.h"
 #include "support/SavedGameFixture.h"
 
@@ -52,12 +53,43 @@ TEST_F(SettingsSaveFilesTest, ImportReplacesTheGameAndTheNextGameLoadsIt) {
   WriteSaveWithMoney(folder / SaveTransfer::kImportName, 777);
   GameState::current->money = 5;
 
-  ASSERT_TRUE(PressInSettings("import_save"));
+  ASSERT_TRUE(ImportFromSettings());
   EXPECT_TRUE(scene->restartRequested());
   RebuildOnTheSameStore();
   EXPECT_EQ(GameState::current->money, 777);
   auto backup = platform::SaveStore::Open(folder / "save.db.backup-1", log);
   EXPECT_EQ(backup->GetLong("state_money", -1), 5) << "the replaced game is kept";
+}
+
+TEST_F(SettingsSaveFilesTest, ImportAsksFirstAndCancelOrEscKeepsTheGame) {
+  WriteSaveWithMoney(folder / SaveTransfer::kImportName, 777);
+  GameState::current->money = 5;
+  for (const std::string answer : {"cancel", "esc"}) {
+    SCOPED_TRACE(answer);
+    ASSERT_TRUE(PressInSettings("import_save"));
+    ASSERT_TRUE(Shown("confirm_dialog"));
+    EXPECT_EQ(TextOf("confirm_dialog_title"), "Import save?");
+    EXPECT_NE(TextOf("confirm_dialog_detail").find(SaveTransfer::kImportName), std::string::npos);
+    // The question is modal: the settings under it take no tap.
+    EXPECT_TRUE(PressUnder("settings", "close"));
+    EXPECT_TRUE(Shown("settings"));
+
+    if (answer == "cancel") {
+      ASSERT_TRUE(PressUnder("confirm_dialog", "confirm_dialog_cancel"));
+    } else {
+      ASSERT_TRUE(scene->keyboard().Press(platform::Key::Escape));
+    }
+    EXPECT_FALSE(Shown("confirm_dialog"));
+    EXPECT_TRUE(Shown("settings")) << "the answer closes the question only";
+    EXPECT_FALSE(scene->restartRequested());
+    EXPECT_FALSE(fs::exists(folder / "save.db.backup-1")) << "nothing was saved over or copied";
+    EXPECT_EQ(GameState::current->money, 5);
+    ASSERT_TRUE(PressUnder("settings", "close"));
+  }
+
+  // Confirmed, it imports as the button did before it asked.
+  ASSERT_TRUE(ImportFromSettings());
+  EXPECT_TRUE(scene->restartRequested());
 }
 
 TEST_F(SettingsSaveFilesTest, AnImportThatIsMissingOrNotASaveChangesNothing) {
@@ -77,7 +109,7 @@ TEST_F(SettingsSaveFilesTest, AnImportThatIsMissingOrNotASaveChangesNothing) {
     if (c.fileContent) std::ofstream(source) << c.fileContent;
     GameState::current->money = 99;
 
-    ASSERT_TRUE(PressInSettings("import_save"));
+    ASSERT_TRUE(ImportFromSettings());
     EXPECT_FALSE(scene->restartRequested());
     EXPECT_TRUE(log.Contains(c.told));
     EXPECT_EQ(GameState::current->money, 99);

@@ -34,6 +34,14 @@ class SavedGameFixture : public GameFixture {
     std::filesystem::remove_all(folder);
   }
 
+  /// The settings' "Import save" pressed and, when the game asks first (a file waits to be
+  /// imported), confirmed. Returns whether every press took.
+  bool ImportFromSettings() {
+    if (!Press("settings_button") || !PressUnder("settings", "import_save")) return false;
+    if (!Shown("confirm_dialog")) return true;
+    return PressUnder("confirm_dialog", "confirm_dialog_confirm");
+  }
+
   /// Closes the store and opens the file again, as a new launch of the game does.
   void ReopenStore() {
     platform.saveStore = nullptr;
