@@ -23,8 +23,8 @@
 #include "rewards/DailyBonus.h"
 #include "rewards/IncomeBoost.h"
 #include "services/AdManager.h"
-#include "ui/Hints.h"
 #include "ui/DisplaySettings.h"
+#include "ui/Hints.h"
 #include "ui/SoundManager.h"
 
 namespace {
