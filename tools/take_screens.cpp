@@ -21,6 +21,7 @@
 //   docs/screens/watch_ad.png        the offer of double income for a video, from the header's bonus button
 //   docs/screens/ad_overlay.png      the video playing over everything, counting down to its reward
 //   docs/screens/bonus_active.png    the header's bonus button counting the half hour down
+//   docs/screens/statistics.png      the statistics, from the settings, after an hour of the bot's play
 // Each screen is opened by pressing its button through the canvas, as a player's click would.
 // The frames are as large as the window the game opens on a 1080-pixel display, so they show what
 // a player reads at the default size. The seed and the simulated clock are fixed: a re-run gives
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Bot.h"
 #include "app/GameScene.h"
 #include "app/SimulatedPlatform.h"
 #include "core/GameEvents.h"
@@ -42,6 +44,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/services/DesktopStore.h"
 #include "playfield/Game.h"
+#include "ui/MenuHandler.h"
 
 namespace fs = std::filesystem;
 
@@ -279,6 +282,19 @@ int main(int argc, char** argv) {
   scene.keyboard().Press(platform::Key::Escape);
   scene.RunFor(0.1);
   ok &= camera.PressUnder("shop", "close");
+
+  // The statistics after an hour of the bot's play on top of all that, so the chart is full: the
+  // bot leaves first (it would close the window to open its panels), then the settings lead there.
+  Bot& bot = AddBot(scene);
+  scene.RunFor(3600.0);
+  scene.Destroy(bot.Owner());
+  scene.RunFor(2.0);  // whatever the bot had open is closed, its last message has faded
+  if (MenuHandler::current != nullptr) MenuHandler::current->DismissAll();
+  ok &= camera.Press("settings_button");
+  ok &= camera.Press("statistics_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("statistics");
+  scene.keyboard().Press(platform::Key::Escape);
 
   camera.ShowWarnings();
   return ok ? 0 : 1;

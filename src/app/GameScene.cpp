@@ -13,6 +13,7 @@
 #include "app/RequiredComponents.h"
 #include "app/RewardsView.h"
 #include "app/ShopView.h"
+#include "app/StatisticsView.h"
 #include "app/StoreDialogView.h"
 #include "app/WidgetKit.h"
 #include "core/GameEvents.h"
@@ -121,7 +122,7 @@ BottomBar BuildBottomBar(platform::Scene& scene, platform::GameObject& canvas, M
 }
 
 /// The settings modal: the sound switch, the feedback and community links, the save's export and
-/// import, and the keys.
+/// import, the keys, and the way to the statistics.
 platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject& canvas, Managers& managers) {
   platform::Image& box =
       kit::Box(scene, canvas, "settings", RectTransform::At(112, 400, 900, 1560), kit::colors::kPanelRaised, 36.0f);
@@ -158,7 +159,10 @@ platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject
       .button->AddListener([&transfer] { transfer.Import(); });
 
   BuildKeyList(scene, modal, 1000);
-  kit::Button(scene, modal, "close", RectTransform::At(250, 1400, 400, 110), "Close", kit::colors::kPanel)
+  kit::Button(scene, modal, "statistics_button", RectTransform::At(80, 1400, 360, 110), "Statistics",
+              kit::colors::kPanel)
+      .button->AddListener([menu] { menu->OpenStatistics(); });
+  kit::Button(scene, modal, "close", RectTransform::At(460, 1400, 360, 110), "Close", kit::colors::kPanel)
       .button->AddListener([menu] { menu->DismissAll(); });
   modal.SetActive(false);
   return modal;
@@ -235,6 +239,7 @@ void BuildGameScene(platform::Scene& scene) {
 
   // The header's modals.
   menu.settings = &BuildSettings(scene, canvas, managers);
+  menu.statistics = &BuildStatistics(scene, canvas, menu);
   menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
   const ShopView shop = BuildShop(scene, canvas, menu);
   menu.shop = shop.modal;

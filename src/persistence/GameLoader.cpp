@@ -10,6 +10,7 @@
 #include "core/GameState.h"
 #include "persistence/SaveFormat.h"
 #include "persistence/SaveRecords.h"
+#include "persistence/StatisticsSave.h"
 #include "platform/Resources.h"
 #include "platform/SaveStore.h"
 #include "platform/Widgets.h"
@@ -19,6 +20,7 @@
 #include "progression/PerksManager.h"
 #include "progression/PrestigeManager.h"
 #include "progression/PrestigePerks.h"
+#include "progression/Statistics.h"
 #include "rewards/DailyBonus.h"
 #include "rewards/IncomeBoost.h"
 #include "services/AdManager.h"
@@ -56,6 +58,7 @@ void GameLoader::Load() {
   setBack_ = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{ReadWentOffline(store_, now_)} - now_));
   LoadSound();
   LoadDailyBonus();
+  LoadStatistics();
   if (GameState::current != nullptr) {
     LoadGameState();
     // Repaired at once: the income boost's button and the perk draw below read these values.
@@ -103,6 +106,13 @@ void GameLoader::LoadDailyBonus() {
   if (DailyBonus::current != nullptr) DailyBonus::current->dailyBonusClaimed = claimed;
 }
 
+void GameLoader::LoadStatistics() {
+  if (Statistics::current == nullptr) return;
+  SaveRecords::Problems problems;
+  StatisticsSave::Read(store_, *Statistics::current, problems);
+  for (const std::string& problem : problems) Repair(problem);
+}
+
 void GameLoader::LoadGameState() {
   GameState& state = *GameState::current;
   state.money = Read(store_, kMoney);
@@ -146,8 +156,7 @@ void GameLoader::LoadBoostsAndPrestigePerks() {
 }
 
 void GameLoader::LoadIncomeBoost() {
-  std::int32_t started =
-      NotInTheFuture(WithTheClockSetBack(Read(store_, kIncomeBoostStarted)), "income boost start");
+  std::int32_t started = NotInTheFuture(WithTheClockSetBack(Read(store_, kIncomeBoostStarted)), "income boost start");
   IncomeBoost* boost = IncomeBoost::current;
   if (boost == nullptr) return;
   const std::int64_t remaining = std::int64_t{started} + Constants::INCOME_BOOST_LIFETIME - now_;

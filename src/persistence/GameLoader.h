@@ -38,6 +38,7 @@ class GameLoader {
  private:
   void LoadSound();
   void LoadDailyBonus();
+  void LoadStatistics();
   void LoadGameState();
   void LoadMultipliersAndBlocks();
   void LoadBoostsAndPrestigePerks();
