@@ -59,6 +59,7 @@ void StatisticsPanel::RenderChart(const Statistics& statistics) {
     bar->SetActive(height > 0.0f);
     bar->rect.sizeDelta.y = std::max(height, kShortestBar);
   }
-  SetText(chartTop, Rate(chart.top));
+  // An empty scale has no top worth naming.
+  SetText(chartTop, chart.top > 0.0 ? Rate(chart.top) : "");
   if (chartNote != nullptr) chartNote->Owner().SetActive(chart.samples == 0);
 }

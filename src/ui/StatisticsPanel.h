@@ -29,7 +29,7 @@ class StatisticsPanel : public platform::Component {
   /// its height is set, and a bar with nothing to show is hidden.
   std::vector<platform::GameObject*> bars;
   float chartHeight = 0.0f;             ///< canvas units a full bar stands
-  platform::Text* chartTop = nullptr;   ///< the rate at the top of the chart
+  platform::Text* chartTop = nullptr;   ///< the rate at the top of the chart; empty while no bar shows
   platform::Text* chartNote = nullptr;  ///< what an empty chart says; shown only while it is empty
 
   void Update() override;

@@ -8,6 +8,7 @@
 
 #include "core/GameEvents.h"
 #include "core/GameState.h"
+#include "core/NumberFormatter.h"
 #include "persistence/SaveManager.h"
 #include "platform/Keyboard.h"
 #include "playfield/Game.h"
@@ -97,6 +98,7 @@ TEST_F(StatisticsSceneTest, TheSettingsOpenTheWindowAndEscapeClosesIt) {
   EXPECT_EQ(Figure("best_income"), "$0/sec");
   EXPECT_TRUE(BarsShown().empty());
   EXPECT_TRUE(Shown("chart_note"));
+  EXPECT_EQ(TextOf("chart_top"), "");
 
   EXPECT_TRUE(scene->keyboard().Press(platform::Key::Escape));
   EXPECT_FALSE(Shown("statistics"));
@@ -218,6 +220,10 @@ TEST_F(StatisticsSceneTest, ARestartShowsEveryFigureAndTheLastHourAsTheyWere) {
   ASSERT_EQ(bars.size(), 3u);
   EXPECT_EQ(*std::max_element(bars.begin(), bars.end()), FullBar());
   EXPECT_FALSE(Shown("chart_note"));
+  EXPECT_EQ(
+      TextOf("chart_top"),
+      "$" + NumberFormatter::formatFloat(*std::max_element(after.incomeHistory.begin(), after.incomeHistory.end())) +
+          "/sec");
 }
 
 }  // namespace
