@@ -288,7 +288,8 @@ int main(int argc, char** argv) {
   Bot& bot = AddBot(scene);
   scene.RunFor(3600.0);
   scene.Destroy(bot.Owner());
-  scene.RunFor(2.0);  // whatever the bot had open is closed, its last message has faded
+  // Its last message fades, and what it left open is closed.
+  scene.RunFor(2.0);
   if (MenuHandler::current != nullptr) MenuHandler::current->DismissAll();
   ok &= camera.Press("settings_button");
   ok &= camera.Press("statistics_button");

@@ -156,7 +156,8 @@ void GameLoader::LoadBoostsAndPrestigePerks() {
 }
 
 void GameLoader::LoadIncomeBoost() {
-  std::int32_t started = NotInTheFuture(WithTheClockSetBack(Read(store_, kIncomeBoostStarted)), "income boost start");
+  std::int32_t started =
+      NotInTheFuture(WithTheClockSetBack(Read(store_, kIncomeBoostStarted)), "income boost start");
   IncomeBoost* boost = IncomeBoost::current;
   if (boost == nullptr) return;
   const std::int64_t remaining = std::int64_t{started} + Constants::INCOME_BOOST_LIFETIME - now_;
