@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Rebuilds the screen pictures in docs/screens/ (the daily bonus, field, income boost, boosts,
-# levels, settings, shop, toast, perks, the ball shop, prestige and the offline earnings): plays the
-# real game headless with a fixed seed and photographs each screen. A re-run gives the same
-# pictures.
+# levels, settings, shop, toast, perks, the ball shop, prestige, the offline earnings and the
+# statistics): plays the real game headless with a fixed seed and photographs each screen. A
+# re-run gives the same pictures.
 # Extra arguments go to the tool (an output folder instead of docs/screens).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -29,6 +29,7 @@
 //   docs/screens/hint_buy_ball_shop.png  the same hint with the shop open: the buy button is lit
 //   docs/screens/hint_unlock.png     the hint of the first unlock, the shop's unlock row lit
 //   docs/screens/hint_perk.png       the hint of the first perk, the header's perks button lit
+//   docs/screens/statistics.png      the statistics, from the settings, after an hour of the bot's play
 // Each screen is opened by pressing its button through the canvas, as a player's click would.
 // The frames are as large as the window the game opens on a 1080-pixel display, so they show what
 // a player reads at the default size. The seed and the simulated clock are fixed: a re-run gives
@@ -40,6 +41,7 @@
 #include <string>
 
 #include "app/ConfirmDialogView.h"
+#include "app/Bot.h"
 #include "app/GameScene.h"
 #include "app/SimulatedPlatform.h"
 #include "core/GameEvents.h"
@@ -56,6 +58,7 @@
 #include "progression/BoostManager.h"
 #include "progression/BoostRow.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/MenuHandler.h"
 
 namespace fs = std::filesystem;
 
@@ -367,6 +370,19 @@ int main(int argc, char** argv) {
   ok &= camera.Shoot("confirm_import");
   scene.keyboard().Press(platform::Key::Escape);
   ok &= camera.Press("close");
+  // The statistics after an hour of the bot's play on top of all that, so the chart is full: the
+  // bot leaves first (it would close the window to open its panels), then the settings lead there.
+  Bot& bot = AddBot(scene);
+  scene.RunFor(3600.0);
+  scene.Destroy(bot.Owner());
+  // Its last message fades, and what it left open is closed.
+  scene.RunFor(2.0);
+  if (MenuHandler::current != nullptr) MenuHandler::current->DismissAll();
+  ok &= camera.Press("settings_button");
+  ok &= camera.Press("statistics_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("statistics");
+  scene.keyboard().Press(platform::Key::Escape);
 
   camera.ShowWarnings();
   ok &= ShootHints(folder);
