@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Rebuilds the screen pictures: plays the real game headless with a fixed seed and photographs
 # every screen (the field, each panel of the bar, each modal and question, the ad, the offline
-# earnings, the daily bonus, a message and the hints), once at the default window size into
+# earnings, the daily bonus, a message, the hints and the statistics), once at the default window size into
 # docs/screens/ and once on a 720x1280 screen into docs/screens/720x1280/. A re-run gives the same
 # pictures.
 # With arguments, only the tool is run, with them (`--size WxH`, an output folder).

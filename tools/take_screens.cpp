@@ -29,6 +29,7 @@
 //   docs/screens/hint_buy_ball_shop.png  the same hint with the shop open: the buy button is lit
 //   docs/screens/hint_unlock.png     the hint of the first unlock, the shop's unlock row lit
 //   docs/screens/hint_perk.png       the hint of the first perk, the header's perks button lit
+//   docs/screens/statistics.png      the statistics, from the settings, after an hour of the bot's play
 // Each screen is opened by pressing its button through the canvas, as a player's click would.
 // By default the frames are as large as the window the game opens on a 1080-pixel display, so they
 // show what a player reads at the default size. `--size WxH` lays the game out on a screen of that
@@ -44,6 +45,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Bot.h"
 #include "app/ConfirmDialogView.h"
 #include "app/GameScene.h"
 #include "app/SimulatedPlatform.h"
@@ -61,6 +63,7 @@
 #include "progression/BoostRow.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/Hints.h"
+#include "ui/MenuHandler.h"
 
 namespace fs = std::filesystem;
 
@@ -241,8 +244,6 @@ bool ShootGame(const fs::path& folder, ShotSize size) {
   scene.RunFor(0.1);
   ok &= camera.Shoot("settings");
   ok &= camera.Press("close");
-  // The statistics view, once there is one, is photographed here: opened from its button, shot
-  // as statistics.png and closed again, before the bomb below moves the game on.
 
   // The bomb clears the level, the next one starts 0.8 s later and pays the completion bonus;
   // the bonus message has faded in.
@@ -372,6 +373,19 @@ bool ShootGame(const fs::path& folder, ShotSize size) {
   ok &= camera.Shoot("confirm_import");
   scene.keyboard().Press(platform::Key::Escape);
   ok &= camera.Press("close");
+  // The statistics after an hour of the bot's play on top of all that, so the chart is full: the
+  // bot leaves first (it would close the window to open its panels), then the settings lead there.
+  Bot& bot = AddBot(scene);
+  scene.RunFor(3600.0);
+  scene.Destroy(bot.Owner());
+  // Its last message fades, and what it left open is closed.
+  scene.RunFor(2.0);
+  if (MenuHandler::current != nullptr) MenuHandler::current->DismissAll();
+  ok &= camera.Press("settings_button");
+  ok &= camera.Press("statistics_button");
+  scene.RunFor(0.1);
+  ok &= camera.Shoot("statistics");
+  scene.keyboard().Press(platform::Key::Escape);
 
   camera.ShowWarnings();
   return ok;

@@ -21,13 +21,9 @@ constexpr float kInset = 60.0f;
 }  // namespace
 
 void BuildConfirmDialog(platform::Scene& scene) {
-  platform::GameObject& host = scene.CreateObject("confirm_dialog_canvas");
-  host.AddComponent<platform::Canvas>();
-
-  RectTransform rect = RectTransform::At(0, 0, kWidth, kHeight);
-  rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
-  platform::GameObject& window = kit::ShadedWindow(scene, host, "confirm_dialog", 0.6f, "confirm_dialog_window", rect);
-  auto& dialog = host.AddComponent<ConfirmDialog>();
+  const kit::Dialog built = kit::DialogOnItsOwnCanvas(scene, "confirm_dialog", kWidth, kHeight);
+  platform::GameObject& window = built.window;
+  auto& dialog = built.canvas.AddComponent<ConfirmDialog>();
   dialog.shade = window.Parent();
 
   dialog.title =

@@ -15,6 +15,7 @@
 #include "app/RewardsView.h"
 #include "app/SettingsView.h"
 #include "app/ShopView.h"
+#include "app/StatisticsView.h"
 #include "app/StoreDialogView.h"
 #include "app/WidgetKit.h"
 #include "core/GameEvents.h"
@@ -194,6 +195,7 @@ void BuildGameScene(platform::Scene& scene) {
 
   // The header's modals.
   menu.settings = &BuildSettings(scene, canvas, menu, *managers.sound, hints);
+  menu.statistics = &BuildStatistics(scene, canvas, menu);
   menu.perks = &BuildPerks(scene, canvas, menu, *header.perksButton);
   const ShopView shop = BuildShop(scene, canvas, menu);
   menu.shop = shop.modal;

@@ -224,8 +224,14 @@ platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject
   BuildHintsSwitch(scene, modal, rowsEnd + kGap, hints);
   const float saveEnd = BuildLinksAndSave(scene, modal, menu, rowsEnd + kGap + kRowHeight + 28);
   BuildKeyList(scene, modal, saveEnd + 20);
-  kit::Button(scene, modal, "close", RectTransform::At((kWidth - 400) / 2, kHeight - kRowHeight - 22, 400, kRowHeight),
-              "Close", kit::colors::kPanel)
+  // The way to the statistics beside Close, along the bottom edge.
+  const float bottom = kHeight - kRowHeight - 22;
+  const float half = (kWidth - 2 * kLeft - 20) / 2;
+  kit::Button(scene, modal, "statistics_button", RectTransform::At(kLeft, bottom, half, kRowHeight), "Statistics",
+              kit::colors::kPanel)
+      .button->AddListener([&menu] { menu.OpenStatistics(); });
+  kit::Button(scene, modal, "close", RectTransform::At(kLeft + half + 20, bottom, half, kRowHeight), "Close",
+              kit::colors::kPanel)
       .button->AddListener([&menu] { menu.DismissAll(); });
   // Shown right away, not a frame late, when the menu opens the modal.
   panel.Update();

@@ -67,13 +67,9 @@ class StoreDialog : public platform::Component {
 }  // namespace
 
 void BuildStoreDialog(platform::Scene& scene) {
-  platform::GameObject& host = scene.CreateObject("store_dialog_canvas");
-  host.AddComponent<platform::Canvas>();
-
-  RectTransform rect = RectTransform::At(0, 0, kWidth, kHeight);
-  rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
-  platform::GameObject& window = kit::ShadedWindow(scene, host, "store_dialog", 0.6f, "store_dialog_window", rect);
-  auto& dialog = host.AddComponent<StoreDialog>();
+  const kit::Dialog built = kit::DialogOnItsOwnCanvas(scene, "store_dialog", kWidth, kHeight);
+  platform::GameObject& window = built.window;
+  auto& dialog = built.canvas.AddComponent<StoreDialog>();
   dialog.shade = window.Parent();
 
   kit::Label(scene, window, "store_dialog_title", RectTransform::At(0, 44, kWidth, 90), "Confirm purchase",

@@ -52,4 +52,12 @@ platform::GameObject& ShadedWindow(platform::Scene& scene, platform::GameObject&
   return Box(scene, shade, windowName, windowRect, colors::kPanelRaised, 36.0f).Owner();
 }
 
+Dialog DialogOnItsOwnCanvas(platform::Scene& scene, const std::string& name, float width, float height) {
+  platform::GameObject& host = scene.CreateObject(name + "_canvas");
+  host.AddComponent<platform::Canvas>();
+  platform::RectTransform rect = platform::RectTransform::At(0, 0, width, height);
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
+  return {host, ShadedWindow(scene, host, name, 0.6f, name + "_window", rect)};
+}
+
 }  // namespace kit

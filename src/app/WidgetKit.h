@@ -62,4 +62,13 @@ platform::GameObject& ShadedWindow(platform::Scene& scene, platform::GameObject&
                                    float shadeAlpha, const std::string& windowName,
                                    const platform::RectTransform& windowRect);
 
+/// A question's window, centred over a shade on a canvas of its own (`name` + "_canvas"), so it
+/// lies above every panel and modal of the main canvas. The shade is named `name`, the window
+/// `name` + "_window".
+struct Dialog {
+  platform::GameObject& canvas;  ///< holds the dialog's component
+  platform::GameObject& window;  ///< for the content; its parent is the shade
+};
+Dialog DialogOnItsOwnCanvas(platform::Scene& scene, const std::string& name, float width, float height);
+
 }  // namespace kit

@@ -35,6 +35,13 @@ class GameEvents : public Singleton<GameEvents> {
   EventChannel<const std::string&> onBallUnlocked;
   EventChannel<std::int32_t> onGemsChange;
   EventChannel<> onAdWatch;
+  /// A block broken, by a ball or a bomb; raised before the level's end that the last block
+  /// brings.
+  EventChannel<> onBlockDestroyed;
+  /// A level finished, raised before the save that the finish makes.
+  EventChannel<> onLevelCompleted;
+  /// A prestige made: the prestige counters are raised, the world is not reset yet.
+  EventChannel<> onPrestige;
 
   void BallSpeedIncreased(const std::string& kind) { onBallSpeedIncreased.Raise(kind); }
   void IncreaseNumberOfBalls(const std::string& kind) { onNumberOfBallsIncreased.Raise(kind); }
@@ -43,4 +50,7 @@ class GameEvents : public Singleton<GameEvents> {
   void BallUnlocked(const std::string& kind) { onBallUnlocked.Raise(kind); }
   void ChangeGems(std::int32_t change) { onGemsChange.Raise(change); }
   void AdWatch() { onAdWatch.Raise(); }
+  void BlockDestroyed() { onBlockDestroyed.Raise(); }
+  void LevelCompleted() { onLevelCompleted.Raise(); }
+  void Prestiged() { onPrestige.Raise(); }
 };

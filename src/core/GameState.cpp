@@ -260,6 +260,7 @@ std::int64_t GameState::GetLevelBonus(std::int64_t levelValue) const {
 void GameState::FinishLevel(std::int64_t levelValue) {
   level += 1;
   levelsCompleted += 1;
+  if (GameEvents::current != nullptr) GameEvents::current->LevelCompleted();
   SetText(levelText, std::to_string(level));
   if (levelSlider != nullptr) levelSlider->value = static_cast<float>(level - previousPerkLevel);
   brokenBlocks = {};

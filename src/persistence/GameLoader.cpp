@@ -11,6 +11,7 @@
 #include "core/GameState.h"
 #include "persistence/SaveFormat.h"
 #include "persistence/SaveRecords.h"
+#include "persistence/StatisticsSave.h"
 #include "platform/Resources.h"
 #include "platform/SaveStore.h"
 #include "platform/Widgets.h"
@@ -20,11 +21,12 @@
 #include "progression/PerksManager.h"
 #include "progression/PrestigeManager.h"
 #include "progression/PrestigePerks.h"
+#include "progression/Statistics.h"
 #include "rewards/DailyBonus.h"
 #include "rewards/IncomeBoost.h"
 #include "services/AdManager.h"
-#include "ui/Hints.h"
 #include "ui/DisplaySettings.h"
+#include "ui/Hints.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -60,6 +62,7 @@ void GameLoader::Load() {
   LoadSound();
   LoadSettings();
   LoadDailyBonus();
+  LoadStatistics();
   if (GameState::current != nullptr) {
     LoadGameState();
     // Repaired at once: the income boost's button and the perk draw below read these values.
@@ -136,6 +139,13 @@ void GameLoader::LoadDailyBonus() {
   }
   claimed = NotInTheFuture(claimed, "daily bonus claim");
   if (DailyBonus::current != nullptr) DailyBonus::current->dailyBonusClaimed = claimed;
+}
+
+void GameLoader::LoadStatistics() {
+  if (Statistics::current == nullptr) return;
+  SaveRecords::Problems problems;
+  StatisticsSave::Read(store_, *Statistics::current, problems);
+  for (const std::string& problem : problems) Repair(problem);
 }
 
 void GameLoader::LoadGameState() {

@@ -40,6 +40,7 @@ class GameLoader {
   /// The volumes, reduced effects, fullscreen and the window's size and place.
   void LoadSettings();
   void LoadDailyBonus();
+  void LoadStatistics();
   void LoadGameState();
   void LoadMultipliersAndBlocks();
   void LoadBoostsAndPrestigePerks();

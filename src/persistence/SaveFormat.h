@@ -85,6 +85,20 @@ inline constexpr IntKey kWindowX{"window_x", 0};
 inline constexpr IntKey kWindowY{"window_y", 0};
 inline constexpr IntKey kWindowWidth{"window_width", 0};
 inline constexpr IntKey kWindowHeight{"window_height", 0};
+// The lifetime statistics (see StatisticsSave.h). Every default is 0: a save from before them
+// counts from its first load on.
+inline constexpr LongKey kStatsPlaySteps{"stats_play_steps", 0};
+inline constexpr LongKey kStatsLevelsCompleted{"stats_levels_completed", 0};
+inline constexpr LongKey kStatsBlocksBroken{"stats_blocks_broken", 0};
+inline constexpr LongKey kStatsMoneyEarned{"stats_money_earned", 0};
+inline constexpr LongKey kStatsPrestiges{"stats_prestiges", 0};
+inline constexpr LongKey kStatsBallsBought{"stats_balls_bought", 0};
+inline constexpr LongKey kStatsGemsEarned{"stats_gems_earned", 0};
+inline constexpr DoubleKey kStatsBestIncomeRate{"stats_best_income_rate", 0.0};
+/// The income rate of each of the last minutes of play, oldest first: a JSON array of numbers.
+inline constexpr JsonKey kStatsIncomeHistory{"stats_income_history"};
+/// The income of the minute of play under way, so a restart does not cut that minute's bar short.
+inline constexpr LongKey kStatsMinuteIncome{"stats_minute_income", 0};
 /// One record per kind of the roster, under this prefix and the kind.
 inline constexpr std::string_view kBallInfoPrefix = "state_ballinfo_";
 

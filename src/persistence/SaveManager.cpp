@@ -10,6 +10,7 @@
 #include "persistence/GameLoader.h"
 #include "persistence/SaveFormat.h"
 #include "persistence/SaveRecords.h"
+#include "persistence/StatisticsSave.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/SaveStore.h"
@@ -17,6 +18,7 @@
 #include "progression/BoostManager.h"
 #include "progression/PerksManager.h"
 #include "progression/PrestigeManager.h"
+#include "progression/Statistics.h"
 #include "rewards/DailyBonus.h"
 #include "rewards/IncomeBoost.h"
 #include "rewards/OfflineEarnings.h"
@@ -195,6 +197,7 @@ void SaveManager::WriteEveryKey(platform::SaveStore& store) {
     Write(store, kHintSeenUnlockKind, hints->seen[static_cast<std::size_t>(HintKind::UnlockKind)]);
     Write(store, kHintSeenClaimPerk, hints->seen[static_cast<std::size_t>(HintKind::ClaimPerk)]);
   }
+  if (Statistics::current != nullptr) StatisticsSave::Write(store, *Statistics::current);
   for (const std::string& kind : kinds) {
     const BallInfo& ball = GameState::current->ballState.at(kind);
     Write(store, JsonKey{BallInfoKey(kind)}, SaveRecords::ToJson(ball.GetSeriazible()));

@@ -197,7 +197,10 @@ platform::Routine Game::DelayedNextLevel() {
 void Game::BlockDestroyed(std::int32_t value) {
   blocks -= 1;
   ++blocksBroken;
-  if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(value, true);
+  if (GameEvents::current != nullptr) {
+    GameEvents::current->BlockDestroyed();
+    GameEvents::current->ChangeMoney(value, true);
+  }
   if (blocks <= 0) NextLevel();
 }
 
@@ -209,7 +212,10 @@ void Game::BlowUpLevel() {
     const std::int32_t value = block->DestoryBlock(false);
     blocks -= 1;
     ++blocksBroken;
-    if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(value, false);
+    if (GameEvents::current != nullptr) {
+      GameEvents::current->BlockDestroyed();
+      GameEvents::current->ChangeMoney(value, false);
+    }
   }
   StartRoutine(DelayedNextLevel());
 }

@@ -8,6 +8,7 @@
 
 #include "core/BallList.h"
 #include "core/Constants.h"
+#include "core/GameEvents.h"
 #include "core/GameState.h"
 #include "core/NumberFormatter.h"
 #include "core/Rounding.h"
@@ -290,6 +291,7 @@ void PrestigeManager::Prestige() {
   state.prestigeLevel = AddHeld(state.prestigeLevel, 1);
   const int catalogueSize = static_cast<int>(Levels().levels.size());
   state.unlockedLevels = std::min(AddHeld(state.unlockedLevels, 5), catalogueSize);
+  if (GameEvents::current != nullptr) GameEvents::current->Prestiged();
 
   // The level picker shows the wider rotation.
   RemoveLevelCards();

@@ -26,7 +26,8 @@ bool IsSeen(const platform::GameObject* object) { return object != nullptr && ob
 }  // namespace
 
 void MenuHandler::TogglePanel(const std::string& panel) {
-  for (platform::GameObject* modal : {shop, perks, settings, watchAd, unlockBall, removeBall, prestigeModal}) {
+  for (platform::GameObject* modal :
+       {shop, perks, settings, statistics, watchAd, unlockBall, removeBall, prestigeModal}) {
     Show(modal, false);
   }
   DismissButtons();
@@ -66,8 +67,9 @@ void MenuHandler::DismissButtons() {
 
 void MenuHandler::DismissAll() {
   DismissButtons();
-  for (platform::GameObject* object : {watchAd, shop, perks, settings, boostsPanel, prestigePanel, levelsPanel,
-                                       ballsPanel, dismissOverlay, unlockBall, prestigeModal, removeBall}) {
+  for (platform::GameObject* object :
+       {watchAd, shop, perks, settings, statistics, boostsPanel, prestigePanel, levelsPanel, ballsPanel, dismissOverlay,
+        unlockBall, prestigeModal, removeBall}) {
     Show(object, false);
   }
 }
@@ -81,6 +83,7 @@ void MenuHandler::OpenModal(platform::GameObject* modal) {
 void MenuHandler::OpenShop() { OpenModal(shop); }
 void MenuHandler::OpenPerks() { OpenModal(perks); }
 void MenuHandler::OpenSettings() { OpenModal(settings); }
+void MenuHandler::OpenStatistics() { OpenModal(statistics); }
 
 void MenuHandler::OpenWatchAd() {
   // Nothing to offer while a timed or the permanent bonus runs.
@@ -110,13 +113,14 @@ bool MenuHandler::CloseTopmost() {
     // Opened over nothing (not through a panel), it leaves nothing for the overlay to dim.
     const bool anythingOpen = std::ranges::any_of(
         std::initializer_list<platform::GameObject*>{ballsPanel, boostsPanel, prestigePanel, levelsPanel, shop, perks,
-                                                     settings, watchAd, unlockBall, prestigeModal, removeBall},
+                                                     settings, statistics, watchAd, unlockBall, prestigeModal,
+                                                     removeBall},
         IsShown);
     if (!anythingOpen) DismissAll();
     return true;
   }
 
-  for (platform::GameObject* modal : {watchAd, shop, perks, settings}) {
+  for (platform::GameObject* modal : {watchAd, shop, perks, settings, statistics}) {
     if (!IsSeen(modal)) continue;
     DismissAll();
     return true;

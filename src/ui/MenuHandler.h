@@ -29,6 +29,8 @@ class MenuHandler : public Singleton<MenuHandler> {
   platform::GameObject* unlockBall = nullptr;
   platform::GameObject* prestigeModal = nullptr;
   platform::GameObject* removeBall = nullptr;
+  /// The lifetime statistics, opened from the settings like any header modal.
+  platform::GameObject* statistics = nullptr;
 
   SpriteButton* ballsButton = nullptr;
   SpriteButton* boostsButton = nullptr;
@@ -46,6 +48,7 @@ class MenuHandler : public Singleton<MenuHandler> {
   void OpenShop();
   void OpenPerks();
   void OpenSettings();
+  void OpenStatistics();
   void OpenWatchAd();
   void OpenPrestige();
   void DismissPrestige();
@@ -54,8 +57,8 @@ class MenuHandler : public Singleton<MenuHandler> {
   void OpenRemoveBall();
   void DismissRemoveBall();
   /// Closes what the player sees on top: an unlock-ball, remove-ball or prestige modal (the panel
-  /// under it stays open), else a shop, perks, settings or watch-ad modal, else the open bar panel
-  /// (as its bar button would). Returns false, doing nothing, when nothing is open.
+  /// under it stays open), else a shop, perks, settings, statistics or watch-ad modal, else the
+  /// open bar panel (as its bar button would). Returns false, doing nothing, when nothing is open.
   bool CloseTopmost();
 
   void FeedBackEmail();

@@ -96,6 +96,16 @@ constexpr const char* kKeys[] = {
     "daily_bonus_claimed",
     "mute_music",
     "mute_sound",
+    "stats_play_steps",
+    "stats_levels_completed",
+    "stats_blocks_broken",
+    "stats_money_earned",
+    "stats_prestiges",
+    "stats_balls_bought",
+    "stats_gems_earned",
+    "stats_best_income_rate",
+    "stats_income_history",
+    "stats_minute_income",
     "state_ballinfo_basic",
 };
 

@@ -11,16 +11,18 @@
 namespace {
 
 struct ModalCase {
+  const char* via;  // what leads to the opener, or nullptr
   const char* opener;
   const char* modal;
   const char* close;
 };
 
 constexpr ModalCase kModals[] = {
-    {"settings_button", "settings", "close"},
-    {"shop_button", "shop", "close"},
-    {"perks_button", "perks", "close"},
-    {"bonus_button", "watch_ad", "watch_ad_close"},
+    {nullptr, "settings_button", "settings", "close"},
+    {nullptr, "shop_button", "shop", "close"},
+    {nullptr, "perks_button", "perks", "close"},
+    {nullptr, "bonus_button", "watch_ad", "watch_ad_close"},
+    {"settings_button", "statistics_button", "statistics", "close"},
 };
 
 class ModalFitTest : public GameFixture, public ::testing::WithParamInterface<platform::Screen> {
@@ -39,6 +41,9 @@ TEST_P(ModalFitTest, EachTallModalLiesBetweenTheHeaderAndTheGemButtonsAndClosesF
   const float bandBottom = canvasHeight - ModalFit::kBarAndStripHeight;
   for (const ModalCase& entry : kModals) {
     SCOPED_TRACE(entry.modal);
+    if (entry.via != nullptr) {
+      ASSERT_TRUE(Press(entry.via));
+    }
     ASSERT_TRUE(Press(entry.opener));
     Frames(1);
     ASSERT_TRUE(Shown(entry.modal));

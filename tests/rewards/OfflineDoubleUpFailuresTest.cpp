@@ -100,12 +100,6 @@ class OfflineDoubleUpFailureTest : public ServiceFailureFixture, public ::testin
     });
     ASSERT_EQ(OfflineEarnings::current->earningsOffline, 1200);
   }
-  void ChangeLevel() {
-    const int level = State().level;
-    Game::current->BlowUpLevel();
-    Play(1.0);
-    ASSERT_GT(State().level, level);
-  }
 };
 
 TEST_P(OfflineDoubleUpFailureTest, CollectPaysTheSettlementOnceAndDoubledOnlyForAVideoWatchedToItsEnd) {

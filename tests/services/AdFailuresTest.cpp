@@ -62,12 +62,6 @@ class AdBonusFailureTest : public ServiceFailureFixture, public ::testing::WithP
       ASSERT_TRUE(Press(Under("watch_ad", "watch_ad_close")));
     }
   }
-  void ChangeLevel() {
-    const int level = State().level;
-    Game::current->BlowUpLevel();
-    Play(1.0);
-    ASSERT_GT(State().level, level);
-  }
 };
 
 TEST_P(AdBonusFailureTest, TheGameGoesOnAndPaysTheBonusOnlyForAVideoWatchedToItsEnd) {

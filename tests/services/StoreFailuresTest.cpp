@@ -50,12 +50,6 @@ class StoreFailureFixture : public ServiceFailureFixture {
       ASSERT_TRUE(Press(Under("shop", "close")));
     }
   }
-  void ChangeLevel() {
-    const int level = State().level;
-    Game::current->BlowUpLevel();
-    Play(1.0);
-    ASSERT_GT(State().level, level);
-  }
   void PauseForTenMinutes() {
     scene->Pause(true);
     clock.Advance(600.0);

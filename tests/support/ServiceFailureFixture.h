@@ -9,11 +9,22 @@
 #include "platform/Math.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
+#include "playfield/Game.h"
 #include "support/GameFixture.h"
 
 /// The whole game, played frame by frame while an outside service misbehaves, with what the
 /// player was told written down: every message the toast showed, in order, repeats included.
 class ServiceFailureFixture : public GameFixture {
+ public:
+  /// What may happen while a service keeps the player waiting; public, so the tables of cases
+  /// can name them.
+  void ChangeLevel() {
+    const int level = State().level;
+    Game::current->BlowUpLevel();
+    Play(1.0);
+    ASSERT_GT(State().level, level);
+  }
+
  protected:
   std::vector<std::string> toasts;
 

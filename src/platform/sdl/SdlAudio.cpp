@@ -113,7 +113,9 @@ SdlAudio::SdlAudio(Resources& resources, Log& log) : resources_(resources), log_
 }
 
 SdlAudio::~SdlAudio() {
-  // Nothing may still be mixing a chunk when it is freed.
+  // Nothing may still be mixing a chunk or streaming a piece when it is freed.
+  Mix_HaltMusic();
+  stream_.reset();
   Mix_HaltChannel(-1);
   clips_.clear();
   Mix_CloseAudio();
@@ -123,6 +125,10 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::Play(int sourceId, const std::string& clip, bool loop) {
+  if (loop && Streamed(clip)) {
+    PlayStream(sourceId, clip);
+    return;
+  }
   Mix_Chunk* chunk = Clip(clip);
   if (chunk == nullptr) return;
   const int channel = ClaimChannel(sourceId);
@@ -134,25 +140,74 @@ void SdlAudio::Play(int sourceId, const std::string& clip, bool loop) {
 }
 
 void SdlAudio::Stop(int sourceId) {
+  if (sourceId == streamSource_) {
+    Mix_HaltMusic();
+    streamSource_ = kNoSource;
+  }
   const int channel = ChannelOf(sourceId);
   if (channel >= 0) Mix_HaltChannel(channel);
 }
 
 bool SdlAudio::IsPlaying(int sourceId) const {
+  if (sourceId == streamSource_ && Mix_PlayingMusic() != 0) return true;
   const int channel = ChannelOf(sourceId);
   return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
 void SdlAudio::SetVolume(int sourceId, float volume) {
   volumeOfSource_[sourceId] = ClampVolume(volume);
+  if (sourceId == streamSource_) Mix_VolumeMusic(static_cast<int>(std::lround(VolumeOf(sourceId) * MIX_MAX_VOLUME)));
   const int channel = ChannelOf(sourceId);
   if (channel >= 0) ApplyVolume(sourceId, channel);
 }
 
-void SdlAudio::ApplyVolume(int sourceId, int channel) {
+float SdlAudio::VolumeOf(int sourceId) const {
   const auto found = volumeOfSource_.find(sourceId);
-  const float volume = found == volumeOfSource_.end() ? 1.0f : found->second;
-  Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+  return found == volumeOfSource_.end() ? 1.0f : found->second;
+}
+
+void SdlAudio::ApplyVolume(int sourceId, int channel) {
+  Mix_Volume(channel, static_cast<int>(std::lround(VolumeOf(sourceId) * MIX_MAX_VOLUME)));
+}
+
+bool SdlAudio::Streamed(const std::string& clip) {
+  if (const auto known = streamed_.find(clip); known != streamed_.end()) return known->second;
+  bool streamed = false;
+  if (clips_.count(clip) == 0) {
+    const std::optional<std::filesystem::path> path = resources_.FindFile(clip, {".wav", ".ogg"}, "Sound");
+    std::error_code error;
+    if (!path) {
+      clips_.emplace(clip, nullptr);
+    } else {
+      const std::uintmax_t bytes = std::filesystem::file_size(*path, error);
+      streamed = !error && bytes > kStreamFromBytes;
+    }
+  }
+  streamed_[clip] = streamed;
+  return streamed;
+}
+
+void SdlAudio::PlayStream(int sourceId, const std::string& clip) {
+  if (stream_ == nullptr || streamClip_ != clip) {
+    Mix_HaltMusic();
+    stream_.reset();
+    streamClip_.clear();
+    if (unreadableStreams_.count(clip) != 0) return;
+    // Looked up again rather than kept: the first look only measured the file.
+    const std::optional<std::filesystem::path> path = resources_.FindFile(clip, {".wav", ".ogg"}, "Sound");
+    if (path) stream_.reset(Mix_LoadMUS(path->string().c_str()));
+    if (stream_ == nullptr) {
+      if (path) log_.Warning("Sound could not be read: " + path->string() + " (" + Mix_GetError() + ")");
+      unreadableStreams_[clip] = true;
+      return;
+    }
+    streamClip_ = clip;
+  }
+  streamSource_ = sourceId;
+  Mix_VolumeMusic(static_cast<int>(std::lround(VolumeOf(sourceId) * MIX_MAX_VOLUME)));
+  if (Mix_PlayMusic(stream_.get(), -1) < 0) {
+    log_.Warning("Sound could not be played: " + clip + " (" + Mix_GetError() + ")");
+  }
 }
 
 int SdlAudio::ChannelOf(int sourceId) const {

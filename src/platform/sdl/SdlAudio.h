@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,10 @@ class Resources;
 /// one sound never cuts another short; a channel goes back to the pool once its sound has ended,
 /// and the pool grows when every channel is busy. A missing or damaged clip is logged once and
 /// then ignored.
+///
+/// A long looping clip (a file over `kStreamFromBytes`: the music) is streamed from its file
+/// instead: a piece of several minutes would take tens of megabytes as a whole chunk. SDL_mixer
+/// streams one piece at a time, so a second such source takes the stream over from the first.
 ///
 /// SDL_mixer has one output for the whole process: at most one SdlAudio is open at a time, and it
 /// must be destroyed before SDL is shut down. Borrows the resources and log.
@@ -41,12 +46,22 @@ class SdlAudio final : public AudioDevice {
   struct ChunkDeleter {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
   };
+  struct MusicDeleter {
+    void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+  };
   static constexpr int kNoSource = -1;
+  static constexpr std::uintmax_t kStreamFromBytes = 1024 * 1024;
 
   SdlAudio(Resources& resources, Log& log);
   /// The clip, loaded now if need be; nullptr when it cannot be had (reported the first time).
   Mix_Chunk* Clip(const std::string& name);
   Mix_Chunk* LoadClip(const std::string& name);
+  /// Whether a looping clip is long enough to be streamed; decided once per clip. A clip that
+  /// cannot be found is remembered as missing among the chunks, so it is reported only once.
+  bool Streamed(const std::string& clip);
+  /// Streams the clip in a loop for the source; a clip that cannot be opened is reported once.
+  void PlayStream(int sourceId, const std::string& clip);
+  float VolumeOf(int sourceId) const;
   /// The source's channel if it still holds one; -1 otherwise.
   int ChannelOf(int sourceId) const;
   /// The source's channel, or a free one given to it now; -1 when the pool cannot grow.
@@ -62,6 +77,12 @@ class SdlAudio final : public AudioDevice {
   /// Kept per source, not per channel: a source may be given another channel at its next clip.
   std::unordered_map<int, float> volumeOfSource_;
   bool poolFullReported_ = false;
+  /// The streamed piece, the clip it was opened from, and the source it plays for.
+  std::unique_ptr<Mix_Music, MusicDeleter> stream_;
+  std::string streamClip_;
+  int streamSource_ = kNoSource;
+  std::unordered_map<std::string, bool> streamed_;
+  std::unordered_map<std::string, bool> unreadableStreams_;
 };
 
 }  // namespace platform

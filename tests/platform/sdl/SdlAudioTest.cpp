@@ -23,10 +23,10 @@ void WriteLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-/// Half a second of a 440 Hz tone as 16-bit mono PCM.
-void WriteTone(const fs::path& path) {
+/// `seconds` of a 440 Hz tone as 16-bit mono PCM.
+void WriteTone(const fs::path& path, double seconds = 0.5) {
   constexpr std::uint32_t kRate = 22050;
-  constexpr std::uint32_t kSamples = kRate / 2;
+  const auto kSamples = static_cast<std::uint32_t>(kRate * seconds);
   std::ofstream out(path, std::ios::binary);
   out.write("RIFF", 4);
   WriteLittleEndian(out, 36 + kSamples * 2, 4);
@@ -55,6 +55,8 @@ class SdlAudioTest : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root / "sounds");
     WriteTone(root / "sounds" / "tone.wav");
+    WriteTone(root / "sounds" / "piece.wav", 30.0);  // 1.3 MB: long enough to be streamed
+    WriteTone(root / "sounds" / "other_piece.wav", 30.0);
     std::ofstream(root / "sounds" / "broken.wav") << "this is not a sound";
     log.SetEchoToStderr(false);
     log.StartCapture();
@@ -92,6 +94,29 @@ TEST_F(SdlAudioTest, EachSourcePlaysOnItsOwnChannelAndStopsAlone) {
   for (const Log::Entry& entry : log.Captured()) ADD_FAILURE() << "unexpected: " << entry.text;
 }
 
+// A long piece is streamed, not held whole: it plays beside the chunks, stops alone, follows its
+// volume, and a second long piece takes the one stream over.
+TEST_F(SdlAudioTest, ALongLoopingPieceIsStreamedBesideTheShortSounds) {
+  audio->Play(1, "sounds/piece", true);
+  audio->Play(2, "sounds/tone", true);
+  EXPECT_TRUE(audio->IsPlaying(1));
+  EXPECT_TRUE(audio->IsPlaying(2));
+  EXPECT_EQ(Mix_PlayingMusic(), 1) << "the piece is the stream";
+
+  audio->SetVolume(1, 0.5f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+
+  audio->Play(3, "sounds/other_piece", true);
+  EXPECT_TRUE(audio->IsPlaying(3));
+  EXPECT_FALSE(audio->IsPlaying(1)) << "one stream at a time: the second piece took it over";
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME) << "the new source's own volume";
+
+  audio->Stop(3);
+  EXPECT_FALSE(audio->IsPlaying(3));
+  EXPECT_TRUE(audio->IsPlaying(2)) << "stopping the stream leaves the short sounds playing";
+  for (const Log::Entry& entry : log.Captured()) ADD_FAILURE() << "unexpected: " << entry.text;
+}
+
 TEST_F(SdlAudioTest, MoreSourcesThanChannelsGrowThePool) {
   constexpr int kSources = 40;
   for (int source = 0; source < kSources; ++source) audio->Play(source, "sounds/tone", true);
@@ -120,7 +145,8 @@ TEST_F(SdlAudioTest, AClipThatCannotBeHadIsReportedOnceAndIgnored) {
                                 {"../escape", "Sound name refused"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clip);
-    for (int attempt = 0; attempt < 3; ++attempt) audio->Play(5, c.clip, false);
+    // Asked for as a sound and as a loop (which first measures the file): still said once.
+    for (int attempt = 0; attempt < 4; ++attempt) audio->Play(5, c.clip, attempt % 2 == 1);
     EXPECT_FALSE(audio->IsPlaying(5));
     EXPECT_EQ(LinesContaining(c.message), 1);
   }
