@@ -31,17 +31,22 @@
 //   docs/screens/hint_perk.png       the hint of the first perk, the header's perks button lit
 //   docs/screens/statistics.png      the statistics, from the settings, after an hour of the bot's play
 // Each screen is opened by pressing its button through the canvas, as a player's click would.
-// The frames are as large as the window the game opens on a 1080-pixel display, so they show what
-// a player reads at the default size. The seed and the simulated clock are fixed: a re-run gives
-// the same pictures.
-// Usage: take_screens [output folder]   (default: docs/screens under the current folder)
+// By default the frames are as large as the window the game opens on a 1080-pixel display, so they
+// show what a player reads at the default size. `--size WxH` lays the game out on a screen of that
+// many pixels instead (a phone's 720x1280 is wider for its height than the default window) and
+// writes the same pictures into docs/screens/WxH/. The seed and the simulated clock are fixed: a
+// re-run gives the same pictures.
+// Usage: take_screens [--size WxH] [output folder]   (default: docs/screens under the current folder)
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "app/ConfirmDialogView.h"
 #include "app/Bot.h"
+#include "app/ConfirmDialogView.h"
 #include "app/GameScene.h"
 #include "app/SimulatedPlatform.h"
 #include "core/GameEvents.h"
@@ -54,10 +59,10 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/services/DesktopStore.h"
 #include "playfield/Game.h"
-#include "ui/Hints.h"
 #include "progression/BoostManager.h"
 #include "progression/BoostRow.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/Hints.h"
 #include "ui/MenuHandler.h"
 
 namespace fs = std::filesystem;
@@ -66,14 +71,23 @@ namespace {
 
 constexpr std::uint64_t kSeed = 1;
 constexpr double kPlaySeconds = 180.0;
+// The largest side a picture may have: a mistyped size must not ask for gigabytes of frame.
+constexpr int kLargestSide = 8192;
+
+/// The screen the game is laid out on, and the frame the pictures are drawn into.
+struct ShotSize {
+  platform::Screen screen;
+  int width = 0;
+  int height = 0;
+};
+
 // The reference portrait screen, drawn as tall as the default window on a 1080-pixel display.
-constexpr platform::Screen kScreen{1125, 2436};
-constexpr int kShotHeight = 918;
-constexpr int kShotWidth = 424;
+constexpr ShotSize kDefaultSize{{1125, 2436}, 424, 918};
 
 class Photographer {
  public:
-  explicit Photographer(fs::path folder) : folder_(std::move(folder)), scene_(simulated_.platform, kScreen) {
+  Photographer(fs::path folder, ShotSize size)
+      : folder_(std::move(folder)), size_(size), scene_(simulated_.platform, size.screen) {
     simulated_.log.StartCapture();
     // The window's store, for its prices and its question; what it sells is only remembered here.
     simulated_.platform.store = &store_;
@@ -108,9 +122,10 @@ class Photographer {
     return canvas->Click({rect.x + rect.width / 2, rect.y + rect.height / 2});
   }
 
-  bool Shoot(const std::string& name, int width = kShotWidth, int height = kShotHeight) {
+  bool Shoot(const std::string& name) {
     const fs::path path = folder_ / (name + ".png");
-    if (!platform::WriteScreenshot(scene_, simulated_.resources, simulated_.log, path.string(), width, height)) {
+    if (!platform::WriteScreenshot(scene_, simulated_.resources, simulated_.log, path.string(), size_.width,
+                                   size_.height)) {
       std::fprintf(stderr, "take_screens: %s not written (see the log above)\n", path.string().c_str());
       return false;
     }
@@ -143,6 +158,7 @@ class Photographer {
   }
 
   fs::path folder_;
+  ShotSize size_;
   SimulatedPlatform simulated_{kSeed};
   platform::DesktopStore store_{simulated_.mainThread, simulated_.resources, &simulated_.log, {}};
   platform::Scene scene_;
@@ -150,8 +166,8 @@ class Photographer {
 
 /// The beginner's hints, each at its moment in a game of its own: the first ball bought through
 /// the shop, the first unlock once the money is there, the first perk level reached by bombs.
-bool ShootHints(const fs::path& folder) {
-  Photographer camera(folder);
+bool ShootHints(const fs::path& folder, ShotSize size) {
+  Photographer camera(folder, size);
   platform::Scene& scene = camera.scene();
   scene.RunFor(0.1);  // the daily bonus is offered in the first frame
   bool ok = camera.Press("daily_bonus_claim_button");
@@ -188,22 +204,9 @@ bool ShootHints(const fs::path& folder) {
   return ok;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
-    std::printf("Usage: take_screens [output folder]\n");
-    return argc == 2 ? 0 : 2;
-  }
-  const fs::path folder = argc == 2 ? fs::path(argv[1]) : fs::current_path() / "docs/screens";
-  std::error_code failure;
-  fs::create_directories(folder, failure);
-  if (failure) {
-    std::fprintf(stderr, "take_screens: cannot make %s: %s\n", folder.string().c_str(), failure.message().c_str());
-    return 1;
-  }
-
-  Photographer camera(folder);
+/// The whole game photographed in one run, screen after screen, each at its moment of play.
+bool ShootGame(const fs::path& folder, ShotSize size) {
+  Photographer camera(folder, size);
   platform::Scene& scene = camera.scene();
   bool ok = true;
 
@@ -385,6 +388,87 @@ int main(int argc, char** argv) {
   scene.keyboard().Press(platform::Key::Escape);
 
   camera.ShowWarnings();
-  ok &= ShootHints(folder);
+  return ok;
+}
+
+/// "WxH" in decimal digits, each side from 1 to kLargestSide; nothing else.
+std::optional<ShotSize> ParseSize(std::string_view text) {
+  const std::size_t cross = text.find('x');
+  if (cross == std::string_view::npos) return std::nullopt;
+  const auto side = [](std::string_view digits) -> std::optional<int> {
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    if (value < 1 || value > kLargestSide) return std::nullopt;
+    return value;
+  };
+  const std::optional<int> width = side(text.substr(0, cross));
+  const std::optional<int> height = side(text.substr(cross + 1));
+  if (!width || !height) return std::nullopt;
+  return ShotSize{{*width, *height}, *width, *height};
+}
+
+struct Options {
+  ShotSize size = kDefaultSize;
+  std::optional<fs::path> folder;
+};
+
+constexpr const char* kUsage = "Usage: take_screens [--size WxH] [output folder]\n";
+
+/// The options, or the exit code when the program stops here (0 for --help, 2 for a mistake).
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
+  Options options;
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view argument = argv[index];
+    if (argument == "--help" || argument == "-h") {
+      std::printf("%s", kUsage);
+      exitCode = 0;
+      return std::nullopt;
+    }
+    if (argument == "--size" && index + 1 < argc) {
+      const std::optional<ShotSize> size = ParseSize(argv[++index]);
+      if (!size) {
+        std::fprintf(stderr, "take_screens: --size takes WIDTHxHEIGHT in pixels (1 to %d each), not %s\n", kLargestSide,
+                     argv[index]);
+        exitCode = 2;
+        return std::nullopt;
+      }
+      options.size = *size;
+    } else if (!argument.starts_with("-") && !options.folder) {
+      options.folder = fs::path(argument);
+    } else {
+      std::fprintf(stderr, "%s", kUsage);
+      exitCode = 2;
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+/// docs/screens for the default size, docs/screens/WxH beside it for any other.
+fs::path DefaultFolder(const ShotSize& size) {
+  const fs::path screens = fs::current_path() / "docs/screens";
+  const bool isDefault = size.screen.width == kDefaultSize.screen.width &&
+                         size.screen.height == kDefaultSize.screen.height && size.width == kDefaultSize.width &&
+                         size.height == kDefaultSize.height;
+  if (isDefault) return screens;
+  return screens / (std::to_string(size.width) + "x" + std::to_string(size.height));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int exitCode = 0;
+  const std::optional<Options> options = ParseOptions(argc, argv, exitCode);
+  if (!options) return exitCode;
+  const fs::path folder = options->folder.value_or(DefaultFolder(options->size));
+  std::error_code failure;
+  fs::create_directories(folder, failure);
+  if (failure) {
+    std::fprintf(stderr, "take_screens: cannot make %s: %s\n", folder.string().c_str(), failure.message().c_str());
+    return 1;
+  }
+  bool ok = ShootGame(folder, options->size);
+  ok &= ShootHints(folder, options->size);
   return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ModalFit.h"
 #include "app/WidgetKit.h"
 #include "platform/GameObject.h"
 #include "platform/Platform.h"
@@ -19,9 +20,11 @@ using platform::TextAlign;
 
 /// The modal offering the double-income bonus for a video.
 platform::GameObject& BuildWatchAd(platform::Scene& scene, platform::GameObject& canvas, MenuHandler& menu) {
-  platform::GameObject& modal =
-      kit::Box(scene, canvas, "watch_ad", RectTransform::At(112, 760, 900, 820), kit::colors::kPanelRaised, 36.0f)
-          .Owner();
+  // Centred between the header and the gem buttons, which a short screen would otherwise see covered.
+  RectTransform rect = RectTransform::At(0, ModalFit::kBandCentreOffset, 900, 820);
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
+  platform::GameObject& modal = kit::Box(scene, canvas, "watch_ad", rect, kit::colors::kPanelRaised, 36.0f).Owner();
+  ModalFit::Keep(canvas, modal);
   kit::Label(scene, modal, "title", RectTransform::At(0, 48, 900, 90), "Double income",
              {.size = 72, .align = TextAlign::Center, .color = kit::colors::kAccent, .bold = true});
   kit::Label(scene, modal, "message", RectTransform::At(70, 180, 760, 200),

@@ -13,7 +13,9 @@ using platform::RectTransform;
 using platform::TextAlign;
 
 constexpr float kPanelWidth = 1125.0f;
-constexpr float kPanelHeight = 1500.0f;
+// As tall as the other bar panels: on a 720x1280 screen that still leaves the header's line of
+// values (income, level, balls, gems) in sight; the cards scroll in what is left.
+constexpr float kPanelHeight = 1350.0f;
 constexpr float kMargin = 36.0f;
 // Three cards to a line, each in a third of the list's width with a gap on both sides.
 constexpr int kColumns = 3;

@@ -1,5 +1,6 @@
 #include "app/PerksView.h"
 
+#include "app/ModalFit.h"
 #include "app/WidgetKit.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -50,10 +51,11 @@ platform::GameObject& Choice(platform::Scene& scene, platform::GameObject& modal
 
 platform::GameObject& BuildPerks(platform::Scene& scene, platform::GameObject& canvas, MenuHandler& menu,
                                  platform::GameObject& perksButton) {
-  platform::GameObject& modal =
-      kit::Box(scene, canvas, "perks", RectTransform::At((1125 - kWidth) / 2, 400, kWidth, 1640),
-               kit::colors::kPanelRaised, 36.0f)
-          .Owner();
+  // Centred between the header and the gem buttons, and shrunk to fit there on a short screen.
+  RectTransform rect = RectTransform::At(0, ModalFit::kBandCentreOffset, kWidth, 1640);
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
+  platform::GameObject& modal = kit::Box(scene, canvas, "perks", rect, kit::colors::kPanelRaised, 36.0f).Owner();
+  ModalFit::Keep(canvas, modal);
   kit::Label(scene, modal, "title", RectTransform::At(0, 36, kWidth, 90), "Perks",
              {.size = 72, .align = TextAlign::Center, .bold = true});
 

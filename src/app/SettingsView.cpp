@@ -9,6 +9,7 @@
 #include "app/ConfirmDialogView.h"
 #include "app/HintsView.h"
 #include "app/KeyListView.h"
+#include "app/ModalFit.h"
 #include "app/WidgetKit.h"
 #include "persistence/SaveTransfer.h"
 #include "platform/GameObject.h"
@@ -24,9 +25,6 @@ using platform::RectTransform;
 
 constexpr float kWidth = 900.0f;
 constexpr float kHeight = 1596.0f;
-// The header is 320 units tall and the bar with the gem buttons above it 494: the modal is
-// centred between the two, so it leaves the gem buttons usable at the default size.
-constexpr float kCentreOffset = (320.0f - 494.0f) / 2.0f;
 constexpr float kLeft = 80.0f;  // every row spans kLeft .. kWidth - kLeft
 constexpr float kRowHeight = 92.0f;
 constexpr float kGap = 14.0f;
@@ -212,10 +210,12 @@ platform::GameObject& BuildSettings(platform::Scene& scene, platform::GameObject
                                     SoundManager& sound, Hints& hints) {
   auto& display = scene.CreateObject("display_settings").AddComponent<DisplaySettings>();
 
-  RectTransform rect = RectTransform::At(0, kCentreOffset, kWidth, kHeight);
+  // Centred between the header and the gem buttons, and shrunk to fit there on a short screen.
+  RectTransform rect = RectTransform::At(0, ModalFit::kBandCentreOffset, kWidth, kHeight);
   rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
   platform::Image& box = kit::Box(scene, canvas, "settings", rect, kit::colors::kPanelRaised, 36.0f);
   platform::GameObject& modal = box.Owner();
+  ModalFit::Keep(canvas, modal);
   kit::Label(scene, modal, "title", RectTransform::At(0, 24, kWidth, 80), "Settings",
              {.size = 68, .align = platform::TextAlign::Center, .bold = true});
 

@@ -1,5 +1,6 @@
 #include "app/ShopView.h"
 
+#include "app/ModalFit.h"
 #include "app/WidgetKit.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -46,9 +47,11 @@ kit::CaptionedButton PriceButton(platform::Scene& scene, platform::GameObject& p
 }  // namespace
 
 ShopView BuildShop(platform::Scene& scene, platform::GameObject& canvas, MenuHandler& menu) {
-  RectTransform rect = RectTransform::At(0, 0, kWidth, kHeight);
+  // Centred between the header and the gem buttons, and shrunk to fit there on a short screen.
+  RectTransform rect = RectTransform::At(0, ModalFit::kBandCentreOffset, kWidth, kHeight);
   rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
   platform::GameObject& modal = kit::Box(scene, canvas, "shop", rect, kit::colors::kPanelRaised, 36.0f).Owner();
+  ModalFit::Keep(canvas, modal);
   kit::Label(scene, modal, "title", RectTransform::At(0, 40, kWidth, 90), "Gem Shop",
              {.size = 72, .align = TextAlign::Center, .bold = true});
   ShopView view{&modal, nullptr, nullptr, {}, {}, {}, nullptr};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ModalFit.h"
 #include "app/WidgetKit.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -15,8 +16,8 @@ namespace {
 using platform::RectTransform;
 using platform::TextAlign;
 
-// The window is centred on the canvas: between the header and the bar (as tall as each other) on
-// the reference screen, and still clear of both on a screen as short as 720 x 1280.
+// The window is centred between the header and the gem buttons above the bar, and shrunk to fit
+// there on a screen short for its width (720 x 1280).
 constexpr float kWindowWidth = 900.0f;
 constexpr float kWindowHeight = 1300.0f;
 constexpr float kMargin = 80.0f;
@@ -109,10 +110,11 @@ void BuildChart(platform::Scene& scene, platform::GameObject& window, Statistics
 platform::GameObject& BuildStatistics(platform::Scene& scene, platform::GameObject& canvas, MenuHandler& menu) {
   scene.CreateObject("lifetime_statistics").AddComponent<Statistics>();
 
-  RectTransform centred = RectTransform::At(0, 0, kWindowWidth, kWindowHeight);
+  RectTransform centred = RectTransform::At(0, ModalFit::kBandCentreOffset, kWindowWidth, kWindowHeight);
   centred.anchorMin = centred.anchorMax = centred.pivot = {0.5f, 0.5f};
   platform::Image& box = kit::Box(scene, canvas, "statistics", centred, kit::colors::kPanelRaised, 36.0f);
   platform::GameObject& window = box.Owner();
+  ModalFit::Keep(canvas, window);
   kit::Label(scene, window, "title", RectTransform::At(0, 40, kWindowWidth, 90), "Statistics",
              {.size = 72, .align = TextAlign::Center, .bold = true});
 

@@ -28,6 +28,17 @@ SDL_FRect FitAspect(const SDL_FRect& box, int pictureWidth, int pictureHeight) {
   return {box.x + (box.w - width) / 2, box.y + (box.h - height) / 2, width, height};
 }
 
+/// The height scale the widget is drawn at, its parents' up to the canvas included, as the layout
+/// applies them: a text shrinks and grows with the box it is laid out in (a window shrunk to fit a
+/// short screen keeps its lines inside their buttons).
+float DrawnScale(const GameObject& widget) {
+  float scale = 1.0f;
+  for (const GameObject* at = &widget; at != nullptr && at->GetComponent<Canvas>() == nullptr; at = at->Parent()) {
+    scale *= std::fabs(at->LocalScale().y);
+  }
+  return scale;
+}
+
 /// The pixels a box covers, rounded outward so nothing inside it is cut.
 SDL_Rect Covering(const SDL_FRect& box) {
   const int left = static_cast<int>(std::floor(box.x));
@@ -107,7 +118,8 @@ void CanvasPainter::DrawText(const GameObject& widget, const SDL_FRect& box) {
   if (text == nullptr || text->text.empty() || !(text->fontSize > 0.0f)) return;
 
   TextStyle style;
-  style.pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize * mapping_.PixelsPerCanvasUnit())));
+  style.pixelSize =
+      std::max(1, static_cast<int>(std::lround(text->fontSize * DrawnScale(widget) * mapping_.PixelsPerCanvasUnit())));
   style.bold = text->bold;
   style.align = text->align;
   if (text->wrap) {
