@@ -42,8 +42,9 @@ class Toast : public Singleton<Toast> {
   const std::deque<std::string>& Waiting() const { return waiting_; }
 
  private:
-  /// Shows `message`, then each waiting one in turn, until none waits.
+  /// Runs the message `Begin` put up, then each waiting one in turn, until none waits.
   platform::Routine ShowInTurn();
+  /// Puts the message in the box, transparent, and shows the box.
   void Begin(const std::string& message);
   platform::Routine FadeIn();
   platform::Routine FadeOut();
