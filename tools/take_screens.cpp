@@ -64,10 +64,17 @@
 #include "ui/ConfirmDialog.h"
 #include "ui/Hints.h"
 #include "ui/MenuHandler.h"
+#include "ui/Toast.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+/// Plays on until no message is on show or waiting (messages that come together show in turn), at
+/// most half a minute, so a picture of a window is not covered by one.
+void WaitForTheMessages(platform::Scene& scene) {
+  for (int tenth = 0; tenth < 300 && Toast::current != nullptr && Toast::current->Busy(); ++tenth) scene.RunFor(0.1);
+}
 
 constexpr std::uint64_t kSeed = 1;
 constexpr double kPlaySeconds = 180.0;
@@ -198,7 +205,7 @@ bool ShootHints(const fs::path& folder, ShotSize size) {
     Game::current->BlowUpLevel();
     scene.RunFor(1.0);
   }
-  scene.RunFor(1.5);  // the last bonus message has faded
+  WaitForTheMessages(scene);
   ok &= camera.Shoot("hint_perk");
   camera.ShowWarnings();
   return ok;
@@ -257,7 +264,7 @@ bool ShootGame(const fs::path& folder, ShotSize size) {
     Game::current->BlowUpLevel();
     scene.RunFor(1.0);
   }
-  scene.RunFor(1.5);  // the last bonus message has faded
+  WaitForTheMessages(scene);
   ok &= camera.Press("perks_button");
   scene.RunFor(0.1);
   ok &= camera.Shoot("perks");

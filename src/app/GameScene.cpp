@@ -167,15 +167,16 @@ void BuildGameScene(platform::Scene& scene) {
   Managers managers = CreateManagers(scene);
   MenuHandler& menu = *managers.menu;
 
-  // The interface, drawn in this order: the overlay that dims the field while a panel is open
-  // (under the header and the bar, which stay lit and usable), the header, the bottom bar, the
-  // panels and modals, and the toast's canvas on top of it all.
+  // The interface, drawn in this order: the gem buttons over the lower field, the overlay that
+  // dims the field while a panel is open (the gem buttons with it, out of reach like the field;
+  // the header and the bar stay lit and usable), the header, the bottom bar, the panels and
+  // modals, and the toast's canvas on top of it all.
   platform::GameObject& canvas = scene.CreateObject("canvas");
   canvas.AddComponent<platform::Canvas>();
+  BuildRewardsStrip(scene, canvas, kBarHeight);
   menu.dismissOverlay = &BuildOverlay(scene, canvas, menu);
   const HeaderView header = BuildHeader(scene, canvas, *managers.gameState, menu);
   const BottomBar bar = BuildBottomBar(scene, canvas, menu);
-  BuildRewardsStrip(scene, canvas, kBarHeight);
   // The ad manager, the bonus button in the header and the watch-ad modal.
   BuildAds(scene, canvas, *header.root, menu);
 

@@ -6,7 +6,8 @@ class Scene;
 }  // namespace platform
 
 /// The strip of gem rewards just above the bottom bar (the bomb and the income boost), with
-/// their components, bound to their buttons.
+/// their components, bound to their buttons. Build it before the dismiss overlay: it lies over
+/// the field, and an open panel or modal dims it with the field and keeps taps off it.
 void BuildRewardsStrip(platform::Scene& scene, platform::GameObject& canvas, float barHeight);
 
 /// The daily-bonus modal (hidden until the start-up finds the bonus due) and its component. Built

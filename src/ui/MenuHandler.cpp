@@ -9,6 +9,8 @@
 #include "platform/GameObject.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
+#include "rewards/DailyBonus.h"
+#include "rewards/OfflineEarnings.h"
 #include "services/AdManager.h"
 #include "ui/SoundManager.h"
 #include "ui/SpriteButton.h"
@@ -101,6 +103,8 @@ void MenuHandler::OpenRemoveBall() { Show(removeBall, true); }
 void MenuHandler::DismissRemoveBall() { Show(removeBall, false); }
 
 bool MenuHandler::CloseTopmost() {
+  if (AnswerWhatAsksForAttention()) return true;
+
   // These three open over their own panels, never over each other or over one of the four
   // exclusive modals below, so whichever is seen is the top.
   const std::pair<platform::GameObject*, void (MenuHandler::*)()> layered[] = {
@@ -131,6 +135,33 @@ bool MenuHandler::CloseTopmost() {
   for (const auto& [panel, name] : panels) {
     if (!IsShown(panel)) continue;
     TogglePanel(name);
+    return true;
+  }
+  return false;
+}
+
+bool MenuHandler::SomethingCoversTheMenus() const {
+  return AdOnScreen() || (OfflineEarnings::current != nullptr && IsSeen(OfflineEarnings::current->panel)) ||
+         (DailyBonus::current != nullptr && IsSeen(DailyBonus::current->modal));
+}
+
+bool MenuHandler::AdOnScreen() { return AdManager::current != nullptr && AdManager::current->IsShowingAd(); }
+
+bool MenuHandler::AnswerWhatAsksForAttention() {
+  // An ad covers everything, so the key is taken; but it does not skip the video: the reward
+  // comes only with the end of it, and a key pressed out of habit must not forfeit it. The Skip
+  // button, with its warning beside it, is the one way to give it up.
+  if (AdOnScreen()) return true;
+
+  // Then the two windows that open on their own above every menu, the offline earnings over the
+  // daily bonus, each closed the one way it has: collecting what is on show (doubled only if an
+  // ad already doubled it) and claiming the gems.
+  if (OfflineEarnings::current != nullptr && IsSeen(OfflineEarnings::current->panel)) {
+    OfflineEarnings::current->CollectEarnings();
+    return true;
+  }
+  if (DailyBonus::current != nullptr && IsSeen(DailyBonus::current->modal)) {
+    DailyBonus::current->Claim();
     return true;
   }
   return false;

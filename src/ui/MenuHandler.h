@@ -56,10 +56,15 @@ class MenuHandler : public Singleton<MenuHandler> {
   void DismissUnlockBall();
   void OpenRemoveBall();
   void DismissRemoveBall();
-  /// Closes what the player sees on top: an unlock-ball, remove-ball or prestige modal (the panel
-  /// under it stays open), else a shop, perks, settings, statistics or watch-ad modal, else the
-  /// open bar panel (as its bar button would). Returns false, doing nothing, when nothing is open.
+  /// Closes what the player sees on top, as its own button would: while an ad shows, nothing (the
+  /// key is taken; only Skip gives up a reward); else the offline earnings, collected; else the
+  /// daily bonus, claimed; else an unlock-ball, remove-ball or prestige modal (the panel under it
+  /// stays open); else a shop, perks, settings, statistics or watch-ad modal; else the open bar
+  /// panel (as its bar button would). Returns false, doing nothing, when nothing is open.
   bool CloseTopmost();
+  /// Whether an ad, the offline earnings or the daily bonus lies over the menus: their shades keep
+  /// every tap off the menus under them.
+  bool SomethingCoversTheMenus() const;
 
   void FeedBackEmail();
   static std::string MyEscapeURL(std::string_view url);
@@ -67,6 +72,10 @@ class MenuHandler : public Singleton<MenuHandler> {
   void OpenDiscord();
 
  private:
+  /// The ad on screen and the windows that open on their own, above every menu; returns whether
+  /// one was there to answer the key.
+  bool AnswerWhatAsksForAttention();
+  static bool AdOnScreen();
   void OpenModal(platform::GameObject* modal);
   void OpenLink(const std::string& url);
 };

@@ -19,6 +19,9 @@ void MenuKeys::OnDestroy() {
 
 bool MenuKeys::Handle(MenuHandler& menu, platform::Key key) {
   if (key == platform::Key::Escape) return menu.CloseTopmost();
+  // A number opens no panel under a window that keeps the taps off the bar; the key is taken, so
+  // nothing else hears it either.
+  if (menu.SomethingCoversTheMenus()) return true;
   for (const MenuKey& menuKey : kMenuKeys) {
     if (menuKey.key != key || menuKey.panel == nullptr) continue;
     menu.TogglePanel(menuKey.panel);

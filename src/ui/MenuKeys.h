@@ -27,8 +27,9 @@ inline constexpr std::array<MenuKey, 5> kMenuKeys{{
     {platform::Key::Digit4, "4", "levels", "Levels"},
 }};
 
-/// The keyboard's way through the menus: Esc closes the topmost modal, else the open panel; 1 to
-/// 4 toggle the bottom bar's panels, as their buttons do. Listens to the scene's keyboard from its
+/// The keyboard's way through the menus: Esc closes the window on top as its own button would
+/// (see `MenuHandler::CloseTopmost`); 1 to 4 toggle the bottom bar's panels, as their buttons do,
+/// except under a window that keeps the bar's taps off. Listens to the scene's keyboard from its
 /// start step until it is destroyed, and only while its object is live.
 class MenuKeys : public platform::Component {
  public:

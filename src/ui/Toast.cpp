@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
@@ -20,10 +22,47 @@ void Toast::Awake() {
 }
 
 void Toast::Show(const std::string& message) {
+  if (!showing_) {
+    showing_ = true;
+    Begin(message);
+    StartRoutine(ShowInTurn());
+    return;
+  }
+
+  const std::string& last = waiting_.empty() ? onShow_ : waiting_.back();
+  if (message == last) {
+    LeaveOut(message, "the same message is already on its way");
+    return;
+  }
+  if (waiting_.size() >= kMostWaiting) {
+    // The newest is kept: what the game said last is the nearest to how things stand.
+    LeaveOut(waiting_.front(), "too many messages at once");
+    waiting_.pop_front();
+  }
+  waiting_.push_back(message);
+}
+
+void Toast::Begin(const std::string& message) {
+  onShow_ = message;
   if (textMesh != nullptr) textMesh->text = message;
   SetAlphas(0.0f);
   if (container != nullptr) container->SetActive(true);
-  StartRoutine(FadeIn());
+}
+
+platform::Routine Toast::ShowInTurn() {
+  for (;;) {
+    co_await FadeIn();
+    if (waiting_.empty()) break;
+    const std::string next = waiting_.front();
+    waiting_.pop_front();
+    Begin(next);
+  }
+  showing_ = false;
+  onShow_.clear();
+}
+
+void Toast::LeaveOut(const std::string& message, const char* why) {
+  if (platform::Log* log = GetPlatform().log) log->Line("Toast: not shown (" + std::string(why) + "): " + message);
 }
 
 platform::Routine Toast::FadeIn() {

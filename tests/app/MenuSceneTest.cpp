@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "core/Epoch.h"
 #include "core/GameEvents.h"
 #include "core/GameState.h"
 #include "platform/Keyboard.h"
+#include "rewards/DailyBonus.h"
+#include "rewards/OfflineEarnings.h"
+#include "services/AdManager.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -23,6 +27,14 @@ class MenuSceneTest : public GameFixture {
       if (Shown(panel)) shown += std::string(panel) + " ";
     }
     return shown;
+  }
+  /// Away for an hour at 10 a second: the panel offers a fifth of it, 7200.
+  void ReturnAfterAnHour() {
+    GameState::current->moneyPerSec = 10.0;
+    scene->Pause(true);
+    clock.Set(clock.UtcSeconds() + 3600);
+    scene->Pause(false);
+    Frames(1);
   }
 };
 
@@ -121,6 +133,62 @@ TEST_F(MenuSceneTest, ABarButtonOverAnOpenModalOpensItsPanelInstead) {
   EXPECT_FALSE(Shown("shop"));
   EXPECT_EQ(PanelsShown(), "boosts_panel ");
   EXPECT_TRUE(Shown("dismiss_overlay"));
+}
+
+// The windows that open on their own answer Esc as their one button does, the top one first:
+// the offline earnings (over the daily bonus) are collected as they stand, the bonus claimed.
+TEST_F(MenuSceneTest, EscapeCollectsTheOfflineEarningsThenClaimsTheDailyBonusUnderThem) {
+  offerDailyBonus = true;
+  NewGame();
+  ASSERT_TRUE(Shown("daily_bonus"));
+  ReturnAfterAnHour();
+  ASSERT_TRUE(Shown("offline_panel"));
+  const int offlineGems = OfflineEarnings::current->gemsOffline;
+
+  EXPECT_TRUE(PressKey(Key::Digit1)) << "taken";
+  EXPECT_EQ(PanelsShown(), "") << "no panel opens under the windows' shades";
+
+  EXPECT_TRUE(PressKey(Key::Escape));
+  EXPECT_FALSE(Shown("offline_panel"));
+  EXPECT_EQ(GameState::current->money, 7200) << "collected once, as Collect pays";
+  EXPECT_TRUE(Shown("daily_bonus")) << "one window a press";
+  EXPECT_EQ(GameState::current->gems, offlineGems);
+
+  EXPECT_TRUE(PressKey(Key::Escape));
+  EXPECT_FALSE(Shown("daily_bonus"));
+  EXPECT_EQ(GameState::current->gems, offlineGems + 10);
+  EXPECT_EQ(DailyBonus::current->dailyBonusClaimed, Epoch::Current());
+
+  EXPECT_FALSE(PressKey(Key::Escape)) << "nothing left to close";
+  EXPECT_EQ(GameState::current->money, 7200);
+}
+
+TEST_F(MenuSceneTest, EscapeCollectsOfflineEarningsAnAdHasDoubled) {
+  ReturnAfterAnHour();
+  OfflineEarnings::current->DoubledUp();  // as the ad manager hands the reward over
+  EXPECT_TRUE(PressKey(Key::Escape));
+  EXPECT_FALSE(Shown("offline_panel"));
+  EXPECT_EQ(GameState::current->money, 14400);
+}
+
+// Esc is no way to skip a video: the reward would be lost to a key pressed out of habit. The key
+// is taken, so nothing under the video closes either.
+TEST_F(MenuSceneTest, EscapeLeavesAnAdPlayingAndTheWindowUnderIt) {
+  Seconds(2.0);  // the fake service has set up and loaded its first ad
+  ASSERT_TRUE(Press("bonus_button"));
+  ASSERT_TRUE(Press("watch_ad_watch"));
+  Frames(2);
+  ASSERT_TRUE(AdManager::current->IsShowingAd());
+
+  for (const Key key : {Key::Escape, Key::Digit2}) EXPECT_TRUE(PressKey(key));
+  EXPECT_TRUE(AdManager::current->IsShowingAd());
+  EXPECT_TRUE(Shown("watch_ad"));
+  EXPECT_EQ(PanelsShown(), "");
+
+  Seconds(6.0);  // the video plays out
+  EXPECT_FALSE(AdManager::current->IsShowingAd());
+  EXPECT_TRUE(AdManager::current->isBonusActive) << "the reward was not forfeited";
+  EXPECT_FALSE(Shown("watch_ad")) << "the granted bonus closes the menus";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <string>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "rewards/OfflineEarnings.h"
 #include "services/AdManager.h"
 #include "support/GameFixture.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -163,7 +165,9 @@ TEST_F(AdManagerTest, RewardsAreGrantedOnePerFrameTheBonusFirst) {
   EXPECT_TRUE(Ads().shouldDoubleReward) << "the doubling waits a frame";
   Frames(1);
   EXPECT_FALSE(Ads().shouldDoubleReward);
-  EXPECT_EQ(TextOf("toast_text"), "Enjoy your double rewards");
+  // The bonus's message is on show; the doubling's is next in line.
+  EXPECT_EQ(TextOf("toast_text"), "Yey, your earnings multiplier is now active");
+  EXPECT_EQ(Toast::current->Waiting(), std::deque<std::string>{"Enjoy your double rewards"});
   EXPECT_EQ(OfflineEarnings::current->earningsOffline, 14400);
 }
 

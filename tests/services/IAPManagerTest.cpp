@@ -208,7 +208,8 @@ TEST_F(IAPManagerAppleTest, ARestoreGivesTheBonusBackWithoutTheGems) {
 
   PressInShop("restore_button");
   EXPECT_TRUE(Purchases().isRestoring);
-  EXPECT_EQ(ToastsOver(1.0), (std::vector<std::string>{"Restore in progress...",
+  // The thanks wait for the first message to end.
+  EXPECT_EQ(ToastsOver(4.0), (std::vector<std::string>{"Restore in progress...",
                                                        "Thank you for your purchase! Hope you are enjoying our game"}));
   EXPECT_EQ(AdManager::current->bonusStarted, -1);
   EXPECT_EQ(GameState::current->multipliers.adBonus, 2.0f);

@@ -45,6 +45,9 @@ class GameFixture : public ::testing::Test {
   /// Whether a new game offers the daily bonus at start-up, as a first start does. Off by default,
   /// as for a save holding a claim made today: the modal would keep every tap off the game.
   bool offerDailyBonus = false;
+  /// The screen the next `NewGame` lays its scene out for: the reference portrait one unless a
+  /// test asks for another.
+  platform::Screen screen{1125, 2436};
 
   void SetUp() override {
     log.StartCapture();
@@ -62,7 +65,7 @@ class GameFixture : public ::testing::Test {
     }
     clock.Set(SimulatedPlatform::kStartTime);
     simulated.random.Seed(kSeed);
-    scene = std::make_unique<platform::Scene>(platform, platform::Screen{1125, 2436});
+    scene = std::make_unique<platform::Scene>(platform, screen);
     BuildGameScene(*scene);
     if (!offerDailyBonus && DailyBonus::current != nullptr) DailyBonus::current->dailyBonusClaimed = Epoch::Current();
     Frames(1);

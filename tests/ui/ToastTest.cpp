@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -133,37 +134,77 @@ TEST_F(ToastTest, FadeInStopsBelowHalfAndFadeOutStartsAtHalfWithOpaqueText) {
   EXPECT_NEAR(elapsedFrames * Time::kFixedStep, 1.53, 0.03);
 }
 
-TEST_F(ToastTest, ASecondShowChangesTheTextAtOnceAndTheFirstSequenceHidesTheBox) {
+// Each message shows for its whole time, one after the other: fading in from transparent, holding
+// and fading out as a message alone does.
+TEST_F(ToastTest, AMessageThatComesWhileAnotherShowsWaitsItsTurnAndThenShowsForItsWholeTime) {
   toast->Show("first");
   RunUntil(0.5);
   toast->Show("second");
+  EXPECT_EQ(toast->textMesh->text, "first") << "the message on show is not cut short";
+  EXPECT_EQ(toast->Waiting(), (std::deque<std::string>{"second"}));
+
+  // The first ends about 1.5 s after its Show; the second begins as it goes.
+  double secondBegan = 0.0;
+  while (toast->textMesh->text == "first") {
+    ASSERT_LT(elapsedFrames, 200) << "the first message never ended";
+    RunUntil((elapsedFrames + 1) * Time::kFixedStep);
+  }
+  secondBegan = elapsedFrames * Time::kFixedStep;
+  EXPECT_NEAR(secondBegan, 1.55, 0.05);
   EXPECT_EQ(toast->textMesh->text, "second");
-  EXPECT_EQ(BoxAlpha(), 0.0f) << "the second message fades in from transparent";
-
-  RunUntil(1.0);
-  EXPECT_NEAR(BoxAlpha(), 0.48f, 1e-4f) << "the second message has faded in";
-  RunUntil(1.45);
   EXPECT_TRUE(BoxShown());
-  EXPECT_LT(BoxAlpha(), 0.45f) << "the first sequence is fading out";
+  EXPECT_LT(BoxAlpha(), 0.05f) << "fading in from transparent";
+  EXPECT_TRUE(toast->Waiting().empty());
 
-  // The first sequence ended about 1.5 s after its Show and hid the box, although the second
-  // message is still holding (at the colours the first one's fade-out left).
-  RunUntil(1.6);
+  RunUntil(secondBegan + 0.8);
+  EXPECT_NEAR(BoxAlpha(), 0.48f, 1e-4f) << "holding";
+  RunUntil(secondBegan + 1.6);
   EXPECT_FALSE(BoxShown());
-  EXPECT_NEAR(BoxAlpha(), 0.02f, 1e-4f);
-  EXPECT_EQ(scene.routines().RunningCount(), 1u);
-
-  // The second sequence keeps fading the hidden box from one half until its own end, 1.5 s
-  // after its Show.
-  RunUntil(1.85);
-  const float duringSecondFadeOut = BoxAlpha();
-  EXPECT_GT(duringSecondFadeOut, 0.3f);
-  RunUntil(1.95);
-  EXPECT_LT(BoxAlpha(), duringSecondFadeOut);
-  EXPECT_FALSE(BoxShown());
-  RunUntil(2.2);
   EXPECT_EQ(scene.routines().RunningCount(), 0u);
-  EXPECT_FALSE(BoxShown());
+
+  // With nothing on show, the next message shows at once again.
+  toast->Show("third");
+  EXPECT_EQ(toast->textMesh->text, "third");
+  EXPECT_TRUE(BoxShown());
+}
+
+TEST_F(ToastTest, ABurstOfMessagesIsCutToTheLastFewWithoutRepeats) {
+  const struct {
+    std::vector<std::string> sent;  ///< after "on show", in this order
+    std::deque<std::string> waiting;
+  } cases[] = {
+      {{"on show"}, {}},                             // the same as the one on show
+      {{"a", "a", "a"}, {"a"}},                      // a repeat in a row is shown once
+      {{"a", "b", "a"}, {"a", "b", "a"}},            // not in a row: each in turn
+      {{"a", "b", "c", "d", "e"}, {"c", "d", "e"}},  // at most three wait, the newest kept
+      {{"a", "b", "c", "c", "d"}, {"b", "c", "d"}},  // a repeat takes no place in line
+      {{"a", "on show"}, {"a", "on show"}},          // after another it shows again
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.sent));
+    log.StartCapture();
+    toast->Show("on show");
+    for (const std::string& message : c.sent) toast->Show(message);
+    EXPECT_EQ(toast->Waiting(), c.waiting);
+    const std::size_t leftOut = c.sent.size() - c.waiting.size();
+    EXPECT_EQ(log.Captured().size(), leftOut) << "each message left out is in the log";
+    if (leftOut > 0) {
+      EXPECT_TRUE(log.Contains("Toast: not shown"));
+    }
+
+    // Every message in line shows in turn, and then the box is gone: the burst holds the screen
+    // for at most four messages' time.
+    std::vector<std::string> shown{toast->textMesh->text};
+    for (int frame = 0; frame < 4 * 80; ++frame) {
+      scene.RunFrame(Time::kFixedStep);
+      if (BoxShown() && toast->textMesh->text != shown.back()) shown.push_back(toast->textMesh->text);
+    }
+    EXPECT_FALSE(BoxShown()) << "still showing after four messages' time";
+    EXPECT_EQ(scene.routines().RunningCount(), 0u);
+    std::vector<std::string> expected{"on show"};
+    expected.insert(expected.end(), c.waiting.begin(), c.waiting.end());
+    EXPECT_EQ(shown, expected);
+  }
 }
 
 TEST_F(ToastTest, TheToastSurvivesASceneReplacementAndStillShows) {
