@@ -76,6 +76,15 @@ void WaitForTheMessages(platform::Scene& scene) {
   for (int tenth = 0; tenth < 300 && Toast::current != nullptr && Toast::current->Busy(); ++tenth) scene.RunFor(0.1);
 }
 
+/// A bomb a level up to level 10, where the first perk is offered, then the messages fade.
+void BombOnToTheFirstPerkLevel(platform::Scene& scene) {
+  while (GameState::current != nullptr && Game::current != nullptr && GameState::current->level < 10) {
+    Game::current->BlowUpLevel();
+    scene.RunFor(1.0);
+  }
+  WaitForTheMessages(scene);
+}
+
 constexpr std::uint64_t kSeed = 1;
 constexpr double kPlaySeconds = 180.0;
 // The largest side a picture may have: a mistyped size must not ask for gigabytes of frame.
@@ -201,11 +210,7 @@ bool ShootHints(const fs::path& folder, ShotSize size) {
   ok &= camera.PressUnder("unlock_ball", "unlock_choice_1");
   ok &= camera.Press("balls_button");
 
-  while (GameState::current != nullptr && Game::current != nullptr && GameState::current->level < 10) {
-    Game::current->BlowUpLevel();
-    scene.RunFor(1.0);
-  }
-  WaitForTheMessages(scene);
+  BombOnToTheFirstPerkLevel(scene);
   ok &= camera.Shoot("hint_perk");
   camera.ShowWarnings();
   return ok;
@@ -260,11 +265,7 @@ bool ShootGame(const fs::path& folder, ShotSize size) {
 
   // Played on, a bomb a level, to the first perk level; the pulsing perks button opens the
   // perks, and a claim moves the next perk on and lists the claimed one.
-  while (GameState::current != nullptr && Game::current != nullptr && GameState::current->level < 10) {
-    Game::current->BlowUpLevel();
-    scene.RunFor(1.0);
-  }
-  WaitForTheMessages(scene);
+  BombOnToTheFirstPerkLevel(scene);
   ok &= camera.Press("perks_button");
   scene.RunFor(0.1);
   ok &= camera.Shoot("perks");
