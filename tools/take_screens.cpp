@@ -25,7 +25,8 @@
 //   docs/screens/watch_ad.png        the offer of double income for a video, from the header's bonus button
 //   docs/screens/ad_overlay.png      the video playing over everything, counting down to its reward
 //   docs/screens/bonus_active.png    the header's bonus button counting the half hour down
-//   docs/screens/hint_buy_ball.png   a new game's first hint, once another ball is affordable
+//   docs/screens/hint_tap_blocks.png  a new game's first hint: tap the blocks
+//   docs/screens/hint_buy_ball.png   the next hint, once the taps have paid for another ball
 //   docs/screens/hint_buy_ball_shop.png  the same hint with the shop open: the buy button is lit
 //   docs/screens/hint_unlock.png     the hint of the first unlock, the shop's unlock row lit
 //   docs/screens/hint_perk.png       the hint of the first perk, the header's perks button lit
@@ -54,8 +55,12 @@
 #include "persistence/SaveTransfer.h"
 #include "platform/GameObject.h"
 #include "platform/Keyboard.h"
+#include "platform/Pointer.h"
 #include "platform/Scene.h"
+#include "platform/ViewMapping.h"
 #include "platform/Widgets.h"
+#include "playfield/Block.h"
+#include "playfield/Game.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/services/DesktopStore.h"
 #include "playfield/Game.h"
@@ -138,6 +143,20 @@ class Photographer {
     return canvas->Click({rect.x + rect.width / 2, rect.y + rect.height / 2});
   }
 
+  /// Taps the middle of a block still standing, as a finger on the field would.
+  bool TapABlock() {
+    const Block* block = scene_.FindComponent<Block>();
+    if (block == nullptr || Game::current == nullptr) {
+      std::fprintf(stderr, "take_screens: no block on the field to tap\n");
+      return false;
+    }
+    const float unit = Game::current->blockUnit;
+    const platform::Vec3 corner = block->Owner().Position();
+    const platform::Vec2 pixel =
+        platform::ViewMapping::ForScreen(scene_.screen()).WorldToScreen({corner.x + unit / 2, corner.y + unit / 2});
+    return scene_.pointer().Tap(pixel) == platform::TapOutcome::Field;
+  }
+
   bool Shoot(const std::string& name) {
     const fs::path path = folder_ / (name + ".png");
     if (!platform::WriteScreenshot(scene_, simulated_.resources, simulated_.log, path.string(), size_.width,
@@ -187,9 +206,14 @@ bool ShootHints(const fs::path& folder, ShotSize size) {
   platform::Scene& scene = camera.scene();
   scene.RunFor(0.1);  // the daily bonus is offered in the first frame
   bool ok = camera.Press("daily_bonus_claim_button");
-  // Played until the first ball is affordable: the hint appears by itself.
-  for (int second = 0; second < 900 && (Hints::current == nullptr || !Hints::current->showing()); ++second) {
-    scene.RunFor(1.0);
+  scene.RunFor(0.5);
+  ok &= camera.Shoot("hint_tap_blocks");
+  // Tapped, a block at a time, as the hint says, until the first ball is affordable: that hint
+  // appears by itself.
+  for (int tap = 0; tap < 200 && (Hints::current == nullptr || Hints::current->showing() != HintKind::BuyBall);
+       ++tap) {
+    ok &= camera.TapABlock();
+    scene.RunFor(0.25);
   }
   scene.RunFor(0.5);
   ok &= camera.Shoot("hint_buy_ball");

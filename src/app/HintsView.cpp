@@ -66,10 +66,11 @@ GameObject* InTheShop(HintKind kind) {
   return InsideTheShopList(shop->ballRows.begin()->second->buyButton);
 }
 
-/// What the hint points at: nothing under a modal; inside the ball shop while it is open; else
-/// the bar button that opens it, or the header's perks button.
+/// What the hint points at: nothing under a modal, nor for the tap (its target is the whole
+/// picture, in plain sight); inside the ball shop while it is open; else the bar button that
+/// opens it, or the header's perks button.
 GameObject* TargetOf(HintKind kind, const MenuHandler& menu, GameObject* perksButton) {
-  if (AnyModalOpen(menu)) return nullptr;
+  if (kind == HintKind::TapBlocks || AnyModalOpen(menu)) return nullptr;
   if (kind == HintKind::ClaimPerk) return perksButton;
   if (Shows(menu.ballsPanel)) return InTheShop(kind);
   return menu.ballsButton != nullptr ? &menu.ballsButton->Owner() : nullptr;

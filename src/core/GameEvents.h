@@ -38,6 +38,8 @@ class GameEvents : public Singleton<GameEvents> {
   /// A block broken, by a ball or a bomb; raised before the level's end that the last block
   /// brings.
   EventChannel<> onBlockDestroyed;
+  /// A block the player tapped, raised before the tap's damage is dealt.
+  EventChannel<> onBlockTapped;
   /// A level finished, raised before the save that the finish makes.
   EventChannel<> onLevelCompleted;
   /// A prestige made: the prestige counters are raised, the world is not reset yet.
@@ -51,6 +53,7 @@ class GameEvents : public Singleton<GameEvents> {
   void ChangeGems(std::int32_t change) { onGemsChange.Raise(change); }
   void AdWatch() { onAdWatch.Raise(); }
   void BlockDestroyed() { onBlockDestroyed.Raise(); }
+  void BlockTapped() { onBlockTapped.Raise(); }
   void LevelCompleted() { onLevelCompleted.Raise(); }
   void Prestiged() { onPrestige.Raise(); }
 };

@@ -321,18 +321,23 @@ void GameLoader::LoadHints() {
   Hints* hints = Hints::current;
   if (hints == nullptr) return;
   hints->enabled = Read(store_, kHintsOn);
-  const std::pair<HintKind, const BoolKey*> keys[] = {{HintKind::BuyBall, &kHintSeenBuyBall},
+  const std::pair<HintKind, const BoolKey*> keys[] = {{HintKind::TapBlocks, &kHintSeenTapBlocks},
+                                                      {HintKind::BuyBall, &kHintSeenBuyBall},
                                                       {HintKind::UnlockKind, &kHintSeenUnlockKind},
                                                       {HintKind::ClaimPerk, &kHintSeenClaimPerk}};
   for (const auto& [kind, key] : keys) hints->seen[static_cast<std::size_t>(kind)] = Read(store_, *key);
+  // A save from before the tap hint lacks its key alone; the game's own state decides it then,
+  // in the hints' first frame.
   if (store_.HasKey(kHintSeenBuyBall.name)) return;
 
-  // Written before the game had hints: a game already past any first step is no beginner's, and
-  // none of the hints is shown to it; one that has not moved yet gets them as a new game would.
+  // Written before the game had hints: a game already past a purchase or a perk is no beginner's,
+  // and none of the hints is shown to it; one that has only earned some money gets them as a new
+  // game would (the tap hint goes by the money, in the hints' first frame).
   const GameState* state = GameState::current;
   if (state == nullptr) return;
-  const bool begun =
-      std::ranges::any_of(keys, [state](const auto& entry) { return Hints::DoneInState(entry.first, *state); });
+  const bool begun = std::ranges::any_of(keys, [state](const auto& entry) {
+    return entry.first != HintKind::TapBlocks && Hints::DoneInState(entry.first, *state);
+  });
   if (begun) hints->seen.fill(true);
 }
 

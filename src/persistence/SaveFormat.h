@@ -70,6 +70,7 @@ inline constexpr BoolKey kMuteSound{"mute_sound", false};
 // The beginner's hints: the switch, and which hints have been shown. A save written before the
 // game had hints has none of these; the loader then decides from the game it holds.
 inline constexpr BoolKey kHintsOn{"hints_on", true};
+inline constexpr BoolKey kHintSeenTapBlocks{"hint_seen_tap_blocks", false};
 inline constexpr BoolKey kHintSeenBuyBall{"hint_seen_buy_ball", false};
 inline constexpr BoolKey kHintSeenUnlockKind{"hint_seen_unlock_kind", false};
 inline constexpr BoolKey kHintSeenClaimPerk{"hint_seen_claim_perk", false};

@@ -193,6 +193,7 @@ void SaveManager::WriteEveryKey(platform::SaveStore& store) {
   }
   if (const Hints* hints = Hints::current) {
     Write(store, kHintsOn, hints->enabled);
+    Write(store, kHintSeenTapBlocks, hints->seen[static_cast<std::size_t>(HintKind::TapBlocks)]);
     Write(store, kHintSeenBuyBall, hints->seen[static_cast<std::size_t>(HintKind::BuyBall)]);
     Write(store, kHintSeenUnlockKind, hints->seen[static_cast<std::size_t>(HintKind::UnlockKind)]);
     Write(store, kHintSeenClaimPerk, hints->seen[static_cast<std::size_t>(HintKind::ClaimPerk)]);

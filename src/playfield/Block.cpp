@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/BallList.h"
+#include "core/GameEvents.h"
 #include "core/GameState.h"
 #include "core/NumberFormatter.h"
 #include "core/Rounding.h"
@@ -88,6 +89,7 @@ void Block::SetPosition(std::pair<int, int> pos) { position = pos; }
 // Hits
 
 void Block::OnTap() {
+  if (GameEvents::current != nullptr) GameEvents::current->BlockTapped();
   if (!LoseHitPoints(TapDamage())) return;
   // A tap shows the exact number, a contact the short form.
   ShowRemaining(true);

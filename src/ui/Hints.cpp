@@ -4,13 +4,14 @@
 #include <numbers>
 
 #include "core/BallList.h"
+#include "core/GameEvents.h"
 #include "core/GameState.h"
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
 
 namespace {
 
-constexpr HintKind kEveryHint[] = {HintKind::BuyBall, HintKind::UnlockKind, HintKind::ClaimPerk};
+constexpr HintKind kEveryHint[] = {HintKind::TapBlocks, HintKind::BuyBall, HintKind::UnlockKind, HintKind::ClaimPerk};
 
 std::size_t Slot(HintKind kind) { return static_cast<std::size_t>(kind); }
 
@@ -33,6 +34,8 @@ platform::Canvas* CanvasAbove(platform::GameObject& object) {
 
 std::string_view Hints::TextOf(HintKind kind) {
   switch (kind) {
+    case HintKind::TapBlocks:
+      return "Tap the blocks to break them for money";
     case HintKind::BuyBall:
       return "Tap Balls \u25BC to buy another ball";
     case HintKind::UnlockKind:
@@ -47,6 +50,9 @@ bool Hints::DoneInState(HintKind kind, const GameState& state) {
   // A player who has made a prestige has been through every first step.
   if (state.prestigeLevel > 0) return true;
   switch (kind) {
+    case HintKind::TapBlocks:
+      // Money earned or a level passed: the game is no longer new, whoever broke the blocks.
+      return state.totalEarned > 0 || state.level > 1;
     case HintKind::BuyBall:
       return state.ownedBalls > static_cast<int>(state.ballState.size());
     case HintKind::UnlockKind:
@@ -60,6 +66,8 @@ bool Hints::DoneInState(HintKind kind, const GameState& state) {
 bool Hints::IsDue(HintKind kind, const GameState& state) {
   const bool room = state.ownedBalls < state.GetMaxBalls();
   switch (kind) {
+    case HintKind::TapBlocks:
+      return true;  // from the first frame the field can be seen
     case HintKind::BuyBall:
       return room && !state.ballState.empty() && state.money >= BallList::GetBallCost(state.ballState.begin()->first);
     case HintKind::UnlockKind: {
@@ -81,6 +89,14 @@ void Hints::Start() {
   if (strip != nullptr) strip->SetActive(false);
   if (marker != nullptr) marker->SetActive(false);
   RenderSwitch();
+  bus_ = GameEvents::current;
+  if (bus_ != nullptr) taps_ = bus_->onBlockTapped.Subscribe([this] { tappedSinceBegun_ = true; });
+}
+
+void Hints::OnDestroy() {
+  // A bus that outlives this scene must not call into a destroyed component.
+  if (bus_ != nullptr && bus_ == GameEvents::current) bus_->onBlockTapped.Unsubscribe(taps_);
+  bus_ = nullptr;
 }
 
 void Hints::Update() {
@@ -88,7 +104,7 @@ void Hints::Update() {
   if (state == nullptr) return;
 
   // The step of the hint on show (or of one still to come) may have been taken this frame.
-  if (showing_ && DoneInState(*showing_, *state)) Finish();
+  if (showing_ && StepTaken(*showing_, *state)) Finish();
   MarkDoneInState(*state);
 
   // One hint at a time, the earliest step first; none begins under a panel, where it could not
@@ -118,6 +134,11 @@ void Hints::Dismiss() {
 
 bool Hints::Covered() const { return fieldCovered && fieldCovered(); }
 
+bool Hints::StepTaken(HintKind kind, const GameState& state) const {
+  if (kind == HintKind::TapBlocks) return tappedSinceBegun_;
+  return DoneInState(kind, state);
+}
+
 void Hints::MarkDoneInState(const GameState& state) {
   for (HintKind kind : kEveryHint) {
     if (DoneInState(kind, state)) seen[Slot(kind)] = true;
@@ -128,6 +149,7 @@ void Hints::Begin(HintKind kind) {
   // Seen from the moment it shows: a game closed with the hint on screen does not show it again.
   seen[Slot(kind)] = true;
   showing_ = kind;
+  tappedSinceBegun_ = false;
   onScreenFor_ = 0.0f;
   pulse_ = 0.0f;
   if (stripText != nullptr) stripText->text = std::string(TextOf(kind));

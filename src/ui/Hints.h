@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/EventChannel.h"
 #include "core/Singleton.h"
 #include "platform/Math.h"
 
@@ -16,14 +17,16 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace platform
+class GameEvents;
 class GameState;
 
 /// The first steps a new player is shown, in the order they usually come.
-enum class HintKind : std::uint8_t { BuyBall, UnlockKind, ClaimPerk };
-inline constexpr std::size_t kHintCount = 3;
+enum class HintKind : std::uint8_t { TapBlocks, BuyBall, UnlockKind, ClaimPerk };
+inline constexpr std::size_t kHintCount = 4;
 
-/// The beginner's hints: a one-line strip over the empty lower field that says what to tap the
-/// first time the player can afford another ball, the first time a new kind can be unlocked and
+/// The beginner's hints: a one-line strip over the empty lower field that says what to tap: the
+/// blocks themselves at the start of a new game (the first ball alone takes minutes to earn a
+/// dollar), then the first time the player can afford another ball, the first time a new kind can be unlocked and
 /// the first time a perk waits, and a highlight over the button meant. Each hint shows once: it
 /// goes when the player does what it says, when its close button is pressed, or after
 /// `kShowSeconds` on screen, and it is remembered as seen in the save so it never returns. One
@@ -62,6 +65,7 @@ class Hints : public Singleton<Hints> {
   std::array<bool, kHintCount> seen{};  ///< hints already shown (or done without them); saved
 
   void Start() override;
+  void OnDestroy() override;
   /// Finishes a hint whose step is done, begins the next one that is due, and lays out the strip
   /// and the highlight.
   void Update() override;
@@ -82,6 +86,9 @@ class Hints : public Singleton<Hints> {
  private:
   /// Whether the player could take the hint's step right now.
   static bool IsDue(HintKind kind, const GameState& state);
+  /// Whether the step of the hint on show has been taken: the state's record of it, or for the
+  /// tap hint a tap since it began (a ball breaking a block is not the player's doing).
+  bool StepTaken(HintKind kind, const GameState& state) const;
   bool Covered() const;
   void MarkDoneInState(const GameState& state);
   void Begin(HintKind kind);
@@ -91,6 +98,9 @@ class Hints : public Singleton<Hints> {
   void RenderSwitch();
 
   std::optional<HintKind> showing_;
+  GameEvents* bus_ = nullptr;  ///< the bus subscribed to in `Start`, for the taps on blocks
+  Subscription taps_;
+  bool tappedSinceBegun_ = false;
   float onScreenFor_ = 0.0f;  ///< seconds the hint on show has been visible
   float pulse_ = 0.0f;        ///< seconds the highlight has shown, for its pulse
 };

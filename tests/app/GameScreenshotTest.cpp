@@ -216,6 +216,7 @@ TEST_F(GameScreenshotTest, TheBoostsPanelOpensOverTheDimmedFieldWithCentredRowsA
   GameEvents::current->ChangeMoney(1000, false);
   GameEvents::current->ChangeGems(100);
   Press("boosts_button");
+  Frames(1);  // as in the game, whose frame updates between the tap and the drawing
   const Shot shot = Take();
   ASSERT_TRUE(shot.Loaded());
   EXPECT_TRUE(Near(shot.At(20, 1500), kit::colors::kPanel)) << "the panel covers the lower field";

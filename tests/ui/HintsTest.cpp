@@ -14,6 +14,7 @@
 #include "core/GameState.h"
 #include "core/PurchaseHandler.h"
 #include "persistence/SaveManager.h"
+#include "playfield/Block.h"
 #include "playfield/Game.h"
 #include "progression/PerksManager.h"
 #include "support/SavedGameFixture.h"
@@ -27,6 +28,22 @@ class HintsTest : public SavedGameFixture {
   std::optional<HintKind> Showing() const { return Hints::current->showing(); }
   bool Seen(HintKind kind) const { return Hints::current->seen[static_cast<std::size_t>(kind)]; }
   void GiveMoney(std::int64_t amount) { GameEvents::current->ChangeMoney(amount, false); }
+  /// One tap on the middle of a block still standing, as a finger would.
+  void TapABlock() {
+    Block* block = scene->FindComponent<Block>();
+    ASSERT_NE(block, nullptr);
+    const float unit = Game::current->blockUnit;
+    const platform::Vec3 corner = block->Owner().Position();
+    ASSERT_EQ(TapField({corner.x + unit / 2, corner.y + unit / 2}), platform::TapOutcome::Field);
+  }
+  /// A new game opens on the tap hint; the player does as it says.
+  void TapAsTheFirstHintSays() {
+    Frames(1);
+    ASSERT_EQ(Showing(), HintKind::TapBlocks);
+    TapABlock();
+    Frames(1);
+    ASSERT_FALSE(Showing());
+  }
   void PlayToLevel(int level) {
     while (GameState::current->level < level) {
       Game::current->BlowUpLevel();
@@ -55,11 +72,22 @@ class HintsTest : public SavedGameFixture {
 };
 
 TEST_F(HintsTest, EachHintShowsAtItsMomentPointsAtItsButtonAndGoesWhenItsStepIsTaken) {
-  // The first ball: nothing until the money covers it.
+  // The blocks themselves, from the first frame of a new game, until the player taps one.
   Frames(2);
+  ASSERT_EQ(Showing(), HintKind::TapBlocks);
+  EXPECT_TRUE(Shown("hint_strip"));
+  EXPECT_EQ(TextOf("hint_text"), "Tap the blocks to break them for money");
+  EXPECT_FALSE(Shown("hint_marker")) << "no button to light: the field is the target";
+  GiveMoney(1);
+  Frames(1);
+  EXPECT_EQ(Showing(), HintKind::TapBlocks) << "money a ball earned is not the player's tap";
+  TapABlock();
+  Frames(1);
   EXPECT_FALSE(Showing());
   EXPECT_FALSE(Shown("hint_strip"));
-  GiveMoney(BallList::GetBallCost("basic") - 1);
+
+  // The first ball: nothing until the money covers it.
+  GiveMoney(BallList::GetBallCost("basic") - 1 - GameState::current->money);
   Frames(1);
   EXPECT_FALSE(Showing()) << "a dollar short";
   GiveMoney(1);
@@ -111,7 +139,7 @@ TEST_F(HintsTest, EachHintShowsAtItsMomentPointsAtItsButtonAndGoesWhenItsStepIsT
 }
 
 TEST_F(HintsTest, OneShowsAtATimeEarliestStepFirstAndNoneReturnsAfterARestart) {
-  Frames(1);
+  TapAsTheFirstHintSays();
   GiveMoney(100'000);  // both the ball and the unlock at once
   Frames(1);
   ASSERT_EQ(Showing(), HintKind::BuyBall);
@@ -134,7 +162,7 @@ TEST_F(HintsTest, OneShowsAtATimeEarliestStepFirstAndNoneReturnsAfterARestart) {
 }
 
 TEST_F(HintsTest, AHintNotActedOnGoesAfterItsTimeOnScreenAndTimeUnderAPanelDoesNotCount) {
-  Frames(1);
+  TapAsTheFirstHintSays();
   GiveMoney(BallList::GetBallCost("basic"));
   Frames(1);
   ASSERT_EQ(Showing(), HintKind::BuyBall);
@@ -153,7 +181,7 @@ TEST_F(HintsTest, AHintNotActedOnGoesAfterItsTimeOnScreenAndTimeUnderAPanelDoesN
 }
 
 TEST_F(HintsTest, SwitchedOffNoneShowsAcrossARestartAndSwitchedOnTheUnseenOnesCome) {
-  Frames(1);
+  TapAsTheFirstHintSays();
   EXPECT_EQ(SwitchText(), "On");
   GiveMoney(100'000);
   Frames(1);
@@ -176,11 +204,13 @@ TEST_F(HintsTest, SwitchedOffNoneShowsAcrossARestartAndSwitchedOnTheUnseenOnesCo
   EXPECT_EQ(Showing(), HintKind::UnlockKind) << "the ball hint was seen before the switch went off";
 }
 
-/// A save written before the game had hints: the same game, its hint keys gone.
+/// A save written before the game had hints, or before it had the tap hint: the same game, those
+/// keys gone.
 struct OlderSaveCase {
   const char* name;
+  const char* droppedKeys;     ///< an SQL LIKE pattern
   std::function<void()> play;  ///< how far the game had gone
-  bool beginner;               ///< whether its player still gets the hints
+  std::optional<HintKind> firstHint;  ///< what its player is shown first, if anything
 };
 void PrintTo(const OlderSaveCase& each, std::ostream* out) { *out << each.name; }
 
@@ -189,7 +219,8 @@ class OlderSaveTest : public HintsTest, public ::testing::WithParamInterface<Old
   void DropTheHintKeys() {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM save_values WHERE key LIKE 'hint%'", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string drop = std::string("DELETE FROM save_values WHERE key LIKE '") + GetParam().droppedKeys + "'";
+    ASSERT_EQ(sqlite3_exec(db, drop.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_GT(sqlite3_changes(db), 0);
     sqlite3_close(db);
   }
@@ -209,8 +240,8 @@ TEST_P(OlderSaveTest, AGameAlreadyUnderWayGetsNoBeginnersHints) {
 
   GiveMoney(100'000);
   Frames(1);
-  if (GetParam().beginner) {
-    EXPECT_EQ(Showing(), HintKind::BuyBall);
+  if (GetParam().firstHint) {
+    EXPECT_EQ(Showing(), GetParam().firstHint);
   } else {
     EXPECT_FALSE(Showing());
     EXPECT_TRUE(Seen(HintKind::BuyBall) && Seen(HintKind::UnlockKind) && Seen(HintKind::ClaimPerk));
@@ -219,27 +250,32 @@ TEST_P(OlderSaveTest, AGameAlreadyUnderWayGetsNoBeginnersHints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OlderSaveTest,
-    ::testing::Values(OlderSaveCase{"Untouched", [] {}, true},
-                      OlderSaveCase{"SomeMoneyEarned", [] { GameEvents::current->ChangeMoney(4, false); }, true},
-                      OlderSaveCase{"ABallBought",
+    ::testing::Values(OlderSaveCase{"Untouched", "hint%", [] {}, HintKind::TapBlocks},
+                      OlderSaveCase{"SomeMoneyEarned", "hint%", [] { GameEvents::current->ChangeMoney(4, false); },
+                                    HintKind::BuyBall},
+                      OlderSaveCase{"ABallBought", "hint%",
                                     [] {
                                       GameEvents::current->ChangeMoney(100, false);
                                       PurchaseHandler::current->BuyBall("basic");
                                     },
-                                    false},
-                      OlderSaveCase{"AKindUnlocked",
+                                    std::nullopt},
+                      OlderSaveCase{"AKindUnlocked", "hint%",
                                     [] {
                                       GameEvents::current->ChangeMoney(1000, false);
                                       BallList::current->SetNextKinds();
                                       BallList::current->UnlockBall(BallList::current->nextKinds.front());
                                     },
-                                    false},
-                      OlderSaveCase{"APerkClaimed",
+                                    std::nullopt},
+                      OlderSaveCase{"APerkClaimed", "hint%",
                                     [] {
                                       GameState::current->level = GameState::current->nextPerkLevel;
                                       PerksManager::current->ClaimPerk(0);
                                     },
-                                    false}),
+                                    std::nullopt},
+                      // Saved with the other hints but before the tap hint, the tap not yet taken.
+                      OlderSaveCase{"NoTapKeyOnANewGame", "hint_seen_tap%", [] {}, HintKind::TapBlocks},
+                      OlderSaveCase{"NoTapKeyAfterMoneyCame", "hint_seen_tap%",
+                                    [] { GameEvents::current->ChangeMoney(4, false); }, HintKind::BuyBall}),
     [](const ::testing::TestParamInfo<OlderSaveCase>& each) { return std::string(each.param.name); });
 
 }  // namespace
