@@ -123,8 +123,9 @@ platform::GameObject& BuildStatistics(platform::Scene& scene, platform::GameObje
   BuildChart(scene, window, panel);
 
   MenuHandler* handler = &menu;
-  kit::Button(scene, window, "close", RectTransform::At(250, kCloseTop, 400, 100), "Close", kit::colors::kPanel)
-      .button->AddListener([handler] { handler->DismissAll(); });
+  // A page of the settings, so it leads back to them; a tap on the dimmed field closes both.
+  kit::Button(scene, window, "back", RectTransform::At(250, kCloseTop, 400, 100), "Back", kit::colors::kPanel)
+      .button->AddListener([handler] { handler->BackFromStatistics(); });
   window.SetActive(false);
   return window;
 }

@@ -86,6 +86,7 @@ void MenuHandler::OpenShop() { OpenModal(shop); }
 void MenuHandler::OpenPerks() { OpenModal(perks); }
 void MenuHandler::OpenSettings() { OpenModal(settings); }
 void MenuHandler::OpenStatistics() { OpenModal(statistics); }
+void MenuHandler::BackFromStatistics() { OpenModal(settings); }
 
 void MenuHandler::OpenWatchAd() {
   // Nothing to offer while a timed or the permanent bonus runs.
@@ -124,7 +125,12 @@ bool MenuHandler::CloseTopmost() {
     return true;
   }
 
-  for (platform::GameObject* modal : {watchAd, shop, perks, settings, statistics}) {
+  // A page of the settings: it goes back to them, as a phone's back button would.
+  if (IsSeen(statistics)) {
+    BackFromStatistics();
+    return true;
+  }
+  for (platform::GameObject* modal : {watchAd, shop, perks, settings}) {
     if (!IsSeen(modal)) continue;
     DismissAll();
     return true;

@@ -49,6 +49,8 @@ class MenuHandler : public Singleton<MenuHandler> {
   void OpenPerks();
   void OpenSettings();
   void OpenStatistics();
+  /// The statistics' Back (and Esc over them): the settings they were opened from, again.
+  void BackFromStatistics();
   void OpenWatchAd();
   void OpenPrestige();
   void DismissPrestige();
@@ -59,8 +61,8 @@ class MenuHandler : public Singleton<MenuHandler> {
   /// Closes what the player sees on top, as its own button would: while an ad shows, nothing (the
   /// key is taken; only Skip gives up a reward); else the offline earnings, collected; else the
   /// daily bonus, claimed; else an unlock-ball, remove-ball or prestige modal (the panel under it
-  /// stays open); else a shop, perks, settings, statistics or watch-ad modal; else the open bar
-  /// panel (as its bar button would). Returns false, doing nothing, when nothing is open.
+  /// stays open); else the statistics, back to the settings; else a shop, perks, settings or
+  /// watch-ad modal; else the open bar panel (as its bar button would). Returns false, doing nothing, when nothing is open.
   bool CloseTopmost();
   /// Whether an ad, the offline earnings or the daily bonus lies over the menus: their shades keep
   /// every tap off the menus under them.

@@ -22,7 +22,7 @@ constexpr ModalCase kModals[] = {
     {nullptr, "shop_button", "shop", "close"},
     {nullptr, "perks_button", "perks", "close"},
     {nullptr, "bonus_button", "watch_ad", "watch_ad_close"},
-    {"settings_button", "statistics_button", "statistics", "close"},
+    {"settings_button", "statistics_button", "statistics", "back"},
 };
 
 class ModalFitTest : public GameFixture, public ::testing::WithParamInterface<platform::Screen> {

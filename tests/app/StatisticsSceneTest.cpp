@@ -100,14 +100,23 @@ TEST_F(StatisticsSceneTest, TheSettingsOpenTheWindowAndEscapeClosesIt) {
   EXPECT_TRUE(Shown("chart_note"));
   EXPECT_EQ(TextOf("chart_top"), "");
 
+  // Back, by Esc or by its button, is the settings they were opened from; the field closes all.
   EXPECT_TRUE(scene->keyboard().Press(platform::Key::Escape));
   EXPECT_FALSE(Shown("statistics"));
+  EXPECT_TRUE(Shown("settings"));
+  EXPECT_TRUE(scene->keyboard().Press(platform::Key::Escape));
+  EXPECT_FALSE(Shown("settings"));
   EXPECT_FALSE(Shown("dismiss_overlay"));
   EXPECT_FALSE(scene->keyboard().Press(platform::Key::Escape)) << "nothing left open";
 
   OpenTheWindow();
-  ASSERT_TRUE(PressUnder("statistics", "close"));
+  ASSERT_TRUE(PressUnder("statistics", "back"));
   EXPECT_FALSE(Shown("statistics"));
+  EXPECT_TRUE(Shown("settings"));
+  ASSERT_TRUE(PressUnder("settings", "statistics_button"));
+  EXPECT_TRUE(Press("bomb_button")) << "the dimmed field below the window takes the tap";
+  EXPECT_FALSE(Shown("statistics"));
+  EXPECT_FALSE(Shown("settings"));
   EXPECT_FALSE(Shown("dismiss_overlay"));
 }
 
