@@ -143,7 +143,7 @@ int Window::Run(platform::Scene& scene, std::function<void()> afterFrame) {
     return 1;
   }
   platform::SdlRenderer drawing(renderer_, *parts.resources, *parts.log);
-  if (!iconShown_) ShowIcon(*parts.resources, *parts.log);
+  if (!iconTried_) ShowIcon(*parts.resources, *parts.log);
   UpdateViewport();
   scene.SetScreen(ViewportScreen());
 
@@ -281,7 +281,7 @@ void Window::SetPaused(bool paused, platform::Scene& scene) {
 
 void Window::ShowIcon(const platform::Resources& resources, platform::Log& log) {
   // Tried once: a missing icon is worth one warning, not one per restart of the scene.
-  iconShown_ = true;
+  iconTried_ = true;
   const std::optional<std::filesystem::path> path = resources.FindFile(kIconName, {}, "Window icon");
   if (!path) return;
   SDL_Surface* icon = IMG_Load(path->string().c_str());

@@ -79,5 +79,5 @@ class Window {
   bool paused_ = false;
   bool placementRestored_ = false;  ///< once per window: a restarted scene keeps the window where it is
   bool fullscreen_ = false;         ///< what the window is, which the settings may ask to change
-  bool iconShown_ = false;          ///< the icon is tried once per window, like the placement
+  bool iconTried_ = false;          ///< the icon is tried once per window, like the placement
 };
