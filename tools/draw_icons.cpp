@@ -6,6 +6,8 @@
 //   icons/settings.png   a white gear
 //   packaging/icons/hicolor/<N>x<N>/apps/pelloquay.png   the application icon for the desktop's
 //       menus and task bar, in colour: a ball flying up at a wall of blocks with one knocked out
+//   icons/app.png   the same application icon at 128 x 128, among the assets, for the running
+//       window's own icon (an installed game has only its assets to find it in)
 // Each pixel's alpha is the share of 4 x 4 sample points inside the shape, which gives clean
 // anti-aliased edges without any drawing library. The output depends only on the numbers here, and
 // a file is rewritten only when its pixels change.
@@ -372,6 +374,10 @@ RgbaImage PaintAppIcon(int size) {
 /// The sizes desktops look up in the hicolor theme, from the menu's smallest to a store page's.
 constexpr int kAppIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
 
+/// The running window's icon: large enough for a task bar on a high-density screen, small enough
+/// that the window manager scales it down cleanly.
+constexpr int kWindowIconSize = 128;
+
 bool DrawAppIcons(const std::filesystem::path& hicolor) {
   for (const int size : kAppIconSizes) {
     const std::string folder = std::to_string(size) + "x" + std::to_string(size);
@@ -390,7 +396,8 @@ int main(int argc, char** argv) {
                      DrawIcon(SpeakerWithCross, folder / "button_sound_off.png", kSoundStyle) &&
                      DrawBarIcon(Ball, icons, "balls") && DrawBarIcon(LightningBolt, icons, "boosts") &&
                      DrawBarIcon(Crown, icons, "prestige") && DrawBarIcon(BlockGrid, icons, "levels") &&
-                     DrawIcon(Gear, icons / "settings.png", kBarStyle);
+                     DrawIcon(Gear, icons / "settings.png", kBarStyle) &&
+                     Save(PaintAppIcon(kWindowIconSize), icons / "app.png");
   const std::filesystem::path hicolor =
       argc > 2 ? std::filesystem::path(argv[2])
                : std::filesystem::path(PELLOQUAY_SOURCE_ASSETS).parent_path() / "packaging" / "icons" / "hicolor";

@@ -126,18 +126,51 @@ platform::GameObject& ModalWindow(platform::Scene& scene, platform::GameObject& 
   return window;
 }
 
-void CloseButton(platform::Scene& scene, platform::GameObject& window, const RectTransform& rect,
-                 const std::string& caption, void (MenuHandler::*dismiss)()) {
-  kit::Button(scene, window, "close", rect, caption, kit::colors::kPanel).button->AddListener([dismiss] {
+platform::GameObject& CloseButton(platform::Scene& scene, platform::GameObject& window, const RectTransform& rect,
+                                  const std::string& caption, void (MenuHandler::*dismiss)()) {
+  kit::CaptionedButton close = kit::Button(scene, window, "close", rect, caption, kit::colors::kPanel);
+  close.button->AddListener([dismiss] {
     if (MenuHandler::current != nullptr) (MenuHandler::current->*dismiss)();
   });
+  return close.image->Owner();
 }
+
+// The unlock window's column: the cards below the title, then the Close button.
+constexpr float kChoicesTop = 220.0f;
+constexpr float kChoiceHeight = 400.0f;
+constexpr float kChoicePitch = 430.0f;
+constexpr float kCloseGap = 50.0f;
+constexpr float kCloseWidth = 400.0f;
+constexpr float kCloseHeight = 110.0f;
+constexpr float kBottomMargin = 40.0f;
+
+/// Where the unlock window's Close button goes under `choices` cards, and the window's height.
+constexpr float UnlockCloseTop(int choices) {
+  return kChoicesTop + kChoicePitch * static_cast<float>(choices - 1) + kChoiceHeight + kCloseGap;
+}
+constexpr float UnlockWindowHeight(int choices) { return UnlockCloseTop(choices) + kCloseHeight + kBottomMargin; }
+
+/// Closes the unlock window up under the cards it shows: with one kind left to unlock the shop
+/// hides the second card, and its room would otherwise stay an empty half of the window. Lives
+/// on the window, so it runs in every frame the window is seen, the one it opens in included.
+class UnlockWindowFit : public platform::Component {
+ public:
+  platform::GameObject* secondChoice = nullptr;  ///< the window's own, not owned
+  platform::GameObject* close = nullptr;         ///< the window's own, not owned
+
+  void Update() override {
+    if (secondChoice == nullptr || close == nullptr) return;
+    const int choices = secondChoice->ActiveSelf() ? 2 : 1;
+    Owner().rect.sizeDelta.y = UnlockWindowHeight(choices);
+    close->rect.anchoredPosition.y = UnlockCloseTop(choices);
+  }
+};
 
 /// The two kinds on offer, each a card to tap: picture, name and description.
 platform::GameObject& BuildUnlockBall(platform::Scene& scene, platform::GameObject& canvas, BallList& shop) {
   constexpr float kWidth = 1000.0f;
   platform::GameObject& window =
-      ModalWindow(scene, canvas, "unlock_ball", kWidth, 1250, &MenuHandler::DismissUnlockBall);
+      ModalWindow(scene, canvas, "unlock_ball", kWidth, UnlockWindowHeight(2), &MenuHandler::DismissUnlockBall);
   kit::Label(scene, window, "title", RectTransform::At(0, 40, kWidth, 90), "Unlock a ball",
              {.size = 68, .align = TextAlign::Center, .bold = true});
   kit::Label(scene, window, "subtitle", RectTransform::At(0, 136, kWidth, 56), "Pick the kind to add to your balls",
@@ -156,7 +189,8 @@ platform::GameObject& BuildUnlockBall(platform::Scene& scene, platform::GameObje
   for (int i = 0; i < 2; ++i) {
     kit::CaptionedButton card = kit::Button(
         scene, window, "unlock_choice_" + std::to_string(i + 1),
-        RectTransform::At(40, 220 + 430.0f * static_cast<float>(i), kWidth - 80, 400), "", kit::colors::kPanel);
+        RectTransform::At(40, kChoicesTop + kChoicePitch * static_cast<float>(i), kWidth - 80, kChoiceHeight), "",
+        kit::colors::kPanel);
     card.image->cornerRadius = 28.0f;
     platform::GameObject& object = card.image->Owner();
     *slots[i].button = &object;
@@ -166,7 +200,13 @@ platform::GameObject& BuildUnlockBall(platform::Scene& scene, platform::GameObje
     *slots[i].description = &kit::Label(scene, object, "description", RectTransform::At(360, 175, 500, 160), "",
                                         {.size = 42, .color = kit::colors::kMuted, .wrap = true});
   }
-  CloseButton(scene, window, RectTransform::At(300, 1100, 400, 110), "Close", &MenuHandler::DismissUnlockBall);
+  platform::GameObject& close = CloseButton(
+      scene, window, RectTransform::At((kWidth - kCloseWidth) / 2, UnlockCloseTop(2), kCloseWidth, kCloseHeight),
+      "Close", &MenuHandler::DismissUnlockBall);
+
+  auto& fit = window.AddComponent<UnlockWindowFit>();
+  fit.secondChoice = shop.unlockButton2;
+  fit.close = &close;
   return *window.Parent();
 }
 

@@ -77,12 +77,15 @@ int PlayHeadless(platform::Scene& scene, const CommandLine& options, platform::R
   scene.SetDrawn(!options.screenshot.empty());
   scene.RunStartSteps();
   scene.RunFor(options.seconds);
-  scene.Quit();
 
-  if (!options.screenshot.empty()) {
-    if (!platform::WritePlayerScreenshot(scene, resources, log, options.screenshot, savePath)) return 1;
-    log.Tell("screenshot: " + options.screenshot);
-  }
+  // The picture is the last frame played, so it is taken before the quit: quitting settles what
+  // is still open (offline earnings on their panel are paid and the panel closes), a state no
+  // player ever sees as a frame.
+  const bool shot = options.screenshot.empty() ||
+                    platform::WritePlayerScreenshot(scene, resources, log, options.screenshot, savePath);
+  scene.Quit();
+  if (!shot) return 1;
+  if (!options.screenshot.empty()) log.Tell("screenshot: " + options.screenshot);
   if (!WriteBalanceFiles(scene, options, log, savePath)) return 1;
 
   // The last line of standard output: what the run achieved, for scripts and tests to read.

@@ -1,10 +1,12 @@
 #include "app/Window.h"
 
+#include <SDL_image.h>
 #include <fmt/format.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -30,6 +32,8 @@ constexpr int kMinimumHeight = 346;
 constexpr Uint32 kUnpacedFrameMs = 16;
 /// How long a paused loop sleeps between looks at its events.
 constexpr int kPausedWaitMs = 100;
+/// The game's icon among the assets, drawn by tools/draw_icons with the desktop's menu icons.
+constexpr const char* kIconName = "icons/app.png";
 
 /// The game's name for a key, if it listens to it. The number row and the keypad both count; a
 /// phone's back button is Esc.
@@ -139,6 +143,7 @@ int Window::Run(platform::Scene& scene, std::function<void()> afterFrame) {
     return 1;
   }
   platform::SdlRenderer drawing(renderer_, *parts.resources, *parts.log);
+  if (!iconTried_) ShowIcon(*parts.resources, *parts.log);
   UpdateViewport();
   scene.SetScreen(ViewportScreen());
 
@@ -272,6 +277,22 @@ void Window::SetPaused(bool paused, platform::Scene& scene) {
   if (paused == paused_) return;
   paused_ = paused;
   scene.Pause(paused);
+}
+
+void Window::ShowIcon(const platform::Resources& resources, platform::Log& log) {
+  // Tried once: a missing icon is worth one warning, not one per restart of the scene.
+  iconTried_ = true;
+  const std::optional<std::filesystem::path> path = resources.FindFile(kIconName, {}, "Window icon");
+  if (!path) return;
+  SDL_Surface* icon = IMG_Load(path->string().c_str());
+  if (icon == nullptr) {
+    log.Warning(
+        fmt::format("Window icon could not be read: {} ({}); the window has none", path->string(), IMG_GetError()));
+    return;
+  }
+  // SDL keeps its own copy of the pixels.
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void Window::FollowDisplaySettings(platform::Log& log) {

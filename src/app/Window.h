@@ -10,6 +10,7 @@
 
 namespace platform {
 class Log;
+class Resources;
 class Scene;
 }  // namespace platform
 
@@ -56,6 +57,9 @@ class Window {
   bool HandleEvent(const SDL_Event& event, platform::Scene& scene);
   void HandleWindowEvent(const SDL_WindowEvent& event, platform::Scene& scene);
   void SetPaused(bool paused, platform::Scene& scene);
+  /// Gives the window the game's icon from the assets, before it is first shown; without a
+  /// readable icon file it warns once and the window keeps the desktop's default.
+  void ShowIcon(const platform::Resources& resources, platform::Log& log);
   /// After each frame: the first time restores the saved placement and shows the window; every
   /// time switches fullscreen as the settings say and records the windowed placement.
   void FollowDisplaySettings(platform::Log& log);
@@ -75,4 +79,5 @@ class Window {
   bool paused_ = false;
   bool placementRestored_ = false;  ///< once per window: a restarted scene keeps the window where it is
   bool fullscreen_ = false;         ///< what the window is, which the settings may ask to change
+  bool iconTried_ = false;          ///< the icon is tried once per window, like the placement
 };

@@ -105,6 +105,32 @@ TEST_F(BallShopSceneTest, TappingBesideAModalClosesItAndPressesNothingBeneath) {
   EXPECT_EQ(state().ballState.size(), 1u);
 }
 
+// From the last unlock of a world, whose window kept the hidden second card's room: an empty
+// half of the window between the one card on offer and the Close button.
+TEST_F(BallShopSceneTest, WithOneKindLeftTheUnlockWindowClosesUpUnderItsOnlyCard) {
+  for (int i = 0; i < 3; ++i) UnlockOffered();
+  OpenShop();
+  Give(shop().unlockCost);
+  // The unlock row lies below the four rows, out of the list's sight: its button is called.
+  shop().InitiateBallUnlock();
+  Frames(1);
+  ASSERT_TRUE(Shown("unlock_ball"));
+  ASSERT_FALSE(Shown("unlock_choice_2"));
+
+  const platform::Canvas& canvas = *scene->FindComponent<platform::Canvas>();
+  const platform::Rect card = canvas.RectOf(Object("unlock_choice_1"));
+  const platform::Rect close = canvas.RectOf(Under("unlock_ball", "close"));
+  const platform::Rect window = canvas.RectOf(Under("unlock_ball", "window"));
+  EXPECT_GT(close.y, card.y + card.height);
+  EXPECT_LT(close.y, card.y + card.height + 100.0f) << "Close follows the card";
+  EXPECT_LT(window.y + window.height, close.y + close.height + 100.0f) << "the window ends under Close";
+
+  // Where the second card would be is now beside the window: a tap there closes it.
+  ASSERT_TRUE(PressAt({card.x + card.width / 2, card.y + card.height + 250.0f}));
+  EXPECT_FALSE(Shown("unlock_ball"));
+  EXPECT_EQ(shop().unlockedKinds.size(), 4u);
+}
+
 TEST_F(BallShopSceneTest, TheLastOfFiveRowsIsReachedByDraggingTheList) {
   for (int i = 0; i < 4; ++i) UnlockOffered();
   OpenShop();

@@ -13,9 +13,11 @@
 #include "app/GameScene.h"
 #include "app/Headless.h"
 #include "app/SimulatedPlatform.h"
+#include "app/WidgetKit.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 #include "playfield/Block.h"
+#include "support/Shot.h"
 
 namespace {
 
@@ -171,6 +173,27 @@ TEST_F(HeadlessTest, ASecondRunOnTheSaveContinuesItAndAwayPaysTheTimeAway) {
   EXPECT_NE(log.find("been offline for: 3600"), std::string::npos) << log;
   // The earnings still on show at the end are paid before the last save: the summary has them.
   EXPECT_GT(SummaryMoney(run), first);
+}
+
+// From an --away run whose screenshot showed the field with the money already paid: the picture
+// was taken after the quit, which collects the earnings on show and closes their panel.
+TEST_F(HeadlessTest, TheScreenshotOfAnAwayRunShowsTheOfflineEarningsOnShowAtTheEnd) {
+  const fs::path run = folder / "run";
+  ASSERT_EQ(RunGame(run, "--quiet --seconds 60 --seed 3 --start-time 1800000000"), 0);
+  const fs::path shotPath = run / "away.png";
+  ASSERT_EQ(RunGame(run, "--quiet --seconds 1 --seed 3 --away 3600 --screenshot '" + shotPath.string() + "'"), 0);
+
+  // The panel's Collect button, a wide green bar across the middle of the screen, where nothing
+  // else of that green is drawn (the gem strip's buttons lie lower).
+  const Shot shot(shotPath.string());
+  ASSERT_TRUE(shot.Loaded()) << shotPath;
+  const Rgb buy{static_cast<int>(kit::colors::kBuy.r * 255 + 0.5f), static_cast<int>(kit::colors::kBuy.g * 255 + 0.5f),
+                static_cast<int>(kit::colors::kBuy.b * 255 + 0.5f)};
+  const SDL_Rect collect = shot.Extent({0, 700, shot.Width(), 1200}, [buy](Rgb p) {
+    return std::abs(p.r - buy.r) <= 6 && std::abs(p.g - buy.g) <= 6 && std::abs(p.b - buy.b) <= 6;
+  });
+  EXPECT_GT(collect.w, 600) << "no Collect button on the screenshot";
+  EXPECT_GT(collect.h, 80);
 }
 
 TEST_F(HeadlessTest, ARunWithoutASaveFileTouchesNoSaveAndAwayHasNothingToStartFrom) {
