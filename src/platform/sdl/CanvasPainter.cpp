@@ -16,8 +16,9 @@ namespace platform {
 
 namespace {
 
-/// A button the player cannot press reads as switched off: darker and partly see-through.
-Color Dimmed(Color color) { return {color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a * 0.7f}; }
+/// A button the player cannot press reads as switched off: darker, but as solid as it was, so
+/// the balls flying behind the gem buttons never show through one.
+Color Dimmed(Color color) { return {color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a}; }
 
 /// The largest rectangle of the picture's aspect centred in the box.
 SDL_FRect FitAspect(const SDL_FRect& box, int pictureWidth, int pictureHeight) {

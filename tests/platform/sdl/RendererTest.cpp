@@ -394,6 +394,20 @@ TEST_F(RendererTest, ASliderFillsItsFractionOverItsBackground) {
   EXPECT_TRUE(IsNear(shot.At(33 + 308 / 10, 140), kBackground)) << "below the bar";
 }
 
+// The gem buttons lie over the field, where balls fly: a switched-off one must not show them.
+TEST_F(RendererTest, ADimmedButtonIsAsSolidAsItWasNothingBehindItShowsThrough) {
+  stage->AddImage(RectTransform::At(0, 300, 1125, 300), Color{1.0f, 0.0f, 0.0f, 1.0f});
+  stage->AddImage(RectTransform::At(300, 300, 500, 300), Color::White()).Owner().AddComponent<Button>().interactable =
+      false;
+
+  const Shot shot = stage->Shoot();
+  ASSERT_TRUE(shot.Loaded());
+  const Rgb dimmed = shot.At(180, 150);
+  EXPECT_LT(dimmed.r, 200) << "dimmed";
+  EXPECT_NEAR(dimmed.r, dimmed.g, 2) << "the red behind it shows through";
+  EXPECT_NEAR(dimmed.g, dimmed.b, 2);
+}
+
 TEST_F(RendererTest, ANonInteractableButtonsImageIsDimmedAndCornersAreRounded) {
   stage->AddImage(RectTransform::At(0, 300, 500, 300), Color::White()).Owner().AddComponent<Button>().interactable =
       true;
