@@ -10,10 +10,14 @@
 #include "platform/Widgets.h"
 #include "services/AdManager.h"
 
+namespace {
+constexpr const char* kPermanentText = "Permanent 2x Bonus";
+}  // namespace
+
 std::string BonusButton::GetCounterText() {
   AdManager* ads = AdManager::current;
   if (ads == nullptr) return "Bonus Inactive";
-  if (ads->bonusStarted == -1) return "Permanent 2x Bonus";
+  if (ads->bonusStarted == -1) return kPermanentText;
   if (!ads->isBonusActive) return "Bonus Inactive";
 
   // A start later than now (the clock was set back) counts as now, and is kept as now: left in
@@ -36,7 +40,11 @@ void BonusButton::Update() { Redraw(); }
 void BonusButton::Redraw() {
   FollowTheClock();
   const std::string text = GetCounterText();
-  if (counterText != nullptr) counterText->text = text;
+  if (counterText == nullptr) return;
+  counterText->text = text;
+  // The timed texts bring their own line break and "Bonus Inactive" fits its line; the permanent
+  // bonus's one long line would shrink to half their size, so it breaks at a space instead.
+  counterText->wrap = text == kPermanentText;
 }
 
 void BonusButton::FollowTheClock() {

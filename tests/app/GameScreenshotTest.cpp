@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/WidgetKit.h"
+#include "core/Epoch.h"
 #include "core/GameEvents.h"
 #include "core/GameState.h"
 #include "platform/HtmlColor.h"
@@ -22,6 +23,7 @@
 #include "playfield/LevelStruct.h"
 #include "playfield/Levels.h"
 #include "progression/BoostRow.h"
+#include "services/AdManager.h"
 #include "support/GameFixture.h"
 #include "support/Shot.h"
 
@@ -266,6 +268,31 @@ TEST_F(GameScreenshotTest, TheLevelBonusMessageReadsOverThePictureOnASolidBox) {
   const platform::GameObject& text = Object("toast_text");
   const Shot reference = ReferenceText(text, "Level Complete bonus: $200", platform::Color::Black());
   EXPECT_LT(InkMismatch(shot, reference, text, platform::Color::Black()), 0.1);
+}
+
+// Bought for good, the bonus's one long line must read like the timed bonus's two lines, not
+// shrink to half their size to fit the button.
+TEST_F(GameScreenshotTest, ThePermanentBonusReadsAtTheSizeOfTheTimedOne) {
+  const platform::GameObject& label = Object("bonus_counter");
+  const auto inkHeight = [&](const std::string& name) {
+    const Shot shot = Take(*scene, name);
+    EXPECT_TRUE(shot.Loaded());
+    const platform::Rect rect = CanvasRectOf(label);
+    const platform::Color ink = label.GetComponent<platform::Text>()->color;
+    const SDL_Rect box{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.width),
+                       static_cast<int>(rect.height)};
+    return shot.Extent(box, [ink](Rgb p) { return Near(p, ink, 40); }).h;
+  };
+  AdManager::current->isBonusActive = true;
+  AdManager::current->bonusStarted = Epoch::Current();
+  Frames(1);
+  const int timed = inkHeight("timed.png");
+  AdManager::current->bonusStarted = -1;
+  Frames(1);
+  ASSERT_EQ(TextOf("bonus_counter"), "Permanent 2x Bonus");
+  const int permanent = inkHeight("permanent.png");
+  EXPECT_GT(timed, 40) << "two lines of text";
+  EXPECT_GT(permanent, timed * 8 / 10);
 }
 
 TEST_F(GameScreenshotTest, AGemStandsOnACorner) {
