@@ -4,6 +4,8 @@
 //       lightning bolt, a crown, a grid of blocks), white; each also as <name>_active.png, in the
 //       accent gold with a soft glow, for the button of the open panel
 //   icons/settings.png   a white gear
+//   icons/gem.png   a white square standing on a corner, as a gem stands on the field; the store
+//       tints it in the gem colour
 //   packaging/icons/hicolor/<N>x<N>/apps/pelloquay.png   the application icon for the desktop's
 //       menus and task bar, in colour: a ball flying up at a wall of blocks with one knocked out
 //   icons/app.png   the same application icon at 128 x 128, among the assets, for the running
@@ -175,6 +177,9 @@ bool Gear(Point p) {
   const double across = std::fabs(-(p.x - centre.x) * std::sin(spoke) + (p.y - centre.y) * std::cos(spoke));
   return across <= 0.075;
 }
+
+/// A square turned to stand on a corner: the gem the field shows, as a flat icon.
+bool Gem(Point p) { return std::fabs(p.x - 0.5) + std::fabs(p.y - 0.5) <= 0.46; }
 
 // ---------------------------------------------------------------------------------------------
 // Drawing and saving
@@ -396,7 +401,7 @@ int main(int argc, char** argv) {
                      DrawIcon(SpeakerWithCross, folder / "button_sound_off.png", kSoundStyle) &&
                      DrawBarIcon(Ball, icons, "balls") && DrawBarIcon(LightningBolt, icons, "boosts") &&
                      DrawBarIcon(Crown, icons, "prestige") && DrawBarIcon(BlockGrid, icons, "levels") &&
-                     DrawIcon(Gear, icons / "settings.png", kBarStyle) &&
+                     DrawIcon(Gear, icons / "settings.png", kBarStyle) && DrawIcon(Gem, icons / "gem.png", kBarStyle) &&
                      Save(PaintAppIcon(kWindowIconSize), icons / "app.png");
   const std::filesystem::path hicolor =
       argc > 2 ? std::filesystem::path(argv[2])

@@ -31,9 +31,12 @@ constexpr Pack kPacks[] = {
     {"pq_2500_gems", "2,500 Gems"},
 };
 
-/// A gem as the store draws it: a small rounded chip in the gem colour.
+/// A gem as the store draws it: the field's gem, standing on a corner, in the gem colour.
 void GemChip(platform::Scene& scene, platform::GameObject& parent, const RectTransform& rect) {
-  kit::Box(scene, parent, "gem", rect, kit::colors::kGem, rect.sizeDelta.y / 4.0f).raycastTarget = false;
+  platform::Image& gem = kit::Box(scene, parent, "gem", rect, kit::colors::kGem);
+  gem.picture = "icons/gem";
+  gem.preserveAspect = true;
+  gem.raycastTarget = false;
 }
 
 /// A price button that waits for the store: dimmed, its caption the price label.
