@@ -137,8 +137,14 @@ void GameLoader::LoadDailyBonus() {
     Repair("the daily bonus claim time is negative; it counts as never claimed");
     claimed = 0;
   }
+  // The latest claim stays as it was stamped, in the future or not: it counts only once the
+  // clock is past it. It is never earlier than the claim, whatever the file says.
+  const std::int32_t latest =
+      std::max(store_.HasKey(kDailyBonusLatestClaim.name) ? Read(store_, kDailyBonusLatestClaim) : claimed, claimed);
   claimed = NotInTheFuture(claimed, "daily bonus claim");
-  if (DailyBonus::current != nullptr) DailyBonus::current->dailyBonusClaimed = claimed;
+  if (DailyBonus::current == nullptr) return;
+  DailyBonus::current->dailyBonusClaimed = claimed;
+  DailyBonus::current->latestClaim = latest;
 }
 
 void GameLoader::LoadStatistics() {

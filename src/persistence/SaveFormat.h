@@ -64,6 +64,9 @@ inline constexpr JsonKey kPrestigePerks{"state_prestige_perks"};
 inline constexpr JsonKey kUnlockedKinds{"state_unlocked_kinds"};
 inline constexpr IntKey kIncomeBoostStarted{"income_boost_started", 0};
 inline constexpr IntKey kDailyBonusClaimed{"daily_bonus_claimed", 0};
+/// The latest claim as its clock stamped it, kept when a clock set back moves the claim to now.
+/// Missing from older saves: the claim itself stands in.
+inline constexpr IntKey kDailyBonusLatestClaim{"daily_bonus_latest_claim", 0};
 inline constexpr BoolKey kMuteMusic{"mute_music", false};
 inline constexpr BoolKey kMuteSound{"mute_sound", false};
 

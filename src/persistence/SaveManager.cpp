@@ -176,7 +176,10 @@ void SaveManager::WriteEveryKey(platform::SaveStore& store) {
     Write(store, kUnlockedKinds, SaveRecords::ToJson(kinds));
   }
   if (IncomeBoost::current != nullptr) Write(store, kIncomeBoostStarted, IncomeBoost::current->started);
-  if (DailyBonus::current != nullptr) Write(store, kDailyBonusClaimed, DailyBonus::current->dailyBonusClaimed);
+  if (DailyBonus::current != nullptr) {
+    Write(store, kDailyBonusClaimed, DailyBonus::current->dailyBonusClaimed);
+    Write(store, kDailyBonusLatestClaim, DailyBonus::current->latestClaim);
+  }
   if (SoundManager::current != nullptr) {
     Write(store, kMuteMusic, SoundManager::current->muteMusic);
     Write(store, kMuteSound, SoundManager::current->muteSound);

@@ -1,5 +1,6 @@
 #include "rewards/DailyBonus.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/Constants.h"
@@ -18,7 +19,8 @@ void DailyBonus::Check() {
   // A claim stamped later than now (the clock was set back) counts as a claim now, and is kept so:
   // left in the future it would lock the bonus until the clock caught up, months perhaps.
   if (dailyBonusClaimed > now) dailyBonusClaimed = now;
-  const std::int64_t since = static_cast<std::int64_t>(now) - dailyBonusClaimed;
+  const std::int32_t counted = now >= latestClaim ? std::max(dailyBonusClaimed, latestClaim) : dailyBonusClaimed;
+  const std::int64_t since = static_cast<std::int64_t>(now) - counted;
   if (since > Constants::DAILY_BONUS_LIFETIME && modal != nullptr) modal->SetActive(true);
 }
 
@@ -29,6 +31,7 @@ void DailyBonus::Claim() {
 
   if (GameEvents::current != nullptr) GameEvents::current->ChangeGems(Constants::DAILY_BONUS_GEMS);
   dailyBonusClaimed = Epoch::Current();
+  latestClaim = std::max(latestClaim, dailyBonusClaimed);
   modal->SetActive(false);
 
   // The reminder for the next bonus.

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Constants.h"
@@ -192,5 +194,50 @@ const std::vector<JumpCase> kJumps{
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Jumps, ClockJumpTest, testing::ValuesIn(kJumps), Describe);
+
+/// The daily bonus over several starts after a claim at 2027, the clock set anew before each:
+/// whether each start offers the bonus (a start that offers it claims it).
+struct ClaimCase {
+  const char* name;
+  std::vector<std::pair<double, bool>> starts;  ///< the clock at the start, and whether it offers
+};
+
+void PrintTo(const ClaimCase& each, std::ostream* out) { *out << each.name; }
+
+class DailyBonusClockTest : public SavedGameFixture, public testing::WithParamInterface<ClaimCase> {
+ protected:
+  void SetUp() override {
+    offerDailyBonus = true;
+    SavedGameFixture::SetUp();
+  }
+};
+
+TEST_P(DailyBonusClockTest, ADayPaysOneBonusWhereverTheClockWasSet) {
+  clock.Set(kIn2027);
+  Frames(1);
+  ASSERT_TRUE(Press("daily_bonus_claim_button"));
+  for (const auto& [at, offered] : GetParam().starts) {
+    SCOPED_TRACE(at - kIn2027);
+    scene->Quit();
+    clock.Set(at);
+    Restart();
+    Frames(1);
+    ASSERT_EQ(Shown("daily_bonus"), offered);
+    if (offered) {
+      ASSERT_TRUE(Press("daily_bonus_claim_button"));
+    }
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Claims, DailyBonusClockTest, testing::Values(
+    // The bonus is a day away on a clock set back, however far.
+    ClaimCase{"ADayOnAClockSetBack", {{kIn2027 - 2 * kDay, false}, {kIn2027 - kDay + 60, true}}},
+    // Put forward again, the clock finds the day's claim where it was: no second bonus for it.
+    ClaimCase{"SetBackThenForwardAgain", {{kIn2027 - 2 * kDay, false}, {kIn2027 + 60, false}, {kIn2027 + kDay + 60, true}}},
+    // Set forward by mistake and claimed there, the clock put right still pays a bonus a day.
+    ClaimCase{"ClaimedOnAClockAYearAhead", {{kIn2027 + kYear, true}, {kIn2027 + 60, false}, {kIn2027 + kDay + 120, true}}}),
+    [](const testing::TestParamInfo<ClaimCase>& each) { return std::string(each.param.name); });
+// clang-format on
 
 }  // namespace
