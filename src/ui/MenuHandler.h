@@ -62,7 +62,8 @@ class MenuHandler : public Singleton<MenuHandler> {
   /// key is taken; only Skip gives up a reward); else the offline earnings, collected; else the
   /// daily bonus, claimed; else an unlock-ball, remove-ball or prestige modal (the panel under it
   /// stays open); else the statistics, back to the settings; else a shop, perks, settings or
-  /// watch-ad modal; else the open bar panel (as its bar button would). Returns false, doing nothing, when nothing is open.
+  /// watch-ad modal; else the open bar panel (as its bar button would). Returns false, doing
+  /// nothing, when nothing is open.
   bool CloseTopmost();
   /// Whether an ad, the offline earnings or the daily bonus lies over the menus: their shades keep
   /// every tap off the menus under them.

@@ -208,8 +208,8 @@ TEST_F(HintsTest, SwitchedOffNoneShowsAcrossARestartAndSwitchedOnTheUnseenOnesCo
 /// keys gone.
 struct OlderSaveCase {
   const char* name;
-  const char* droppedKeys;     ///< an SQL LIKE pattern
-  std::function<void()> play;  ///< how far the game had gone
+  const char* droppedKeys;            ///< an SQL LIKE pattern
+  std::function<void()> play;         ///< how far the game had gone
   std::optional<HintKind> firstHint;  ///< what its player is shown first, if anything
 };
 void PrintTo(const OlderSaveCase& each, std::ostream* out) { *out << each.name; }
