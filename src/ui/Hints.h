@@ -33,7 +33,7 @@ inline constexpr std::size_t kHintCount = 4;
 /// hint shows at a time; one that comes due meanwhile waits its turn. Switched off, none shows.
 ///
 /// Its moments come from the game's own state and events (the money against the prices, the
-/// bus's new balls, the perk level), never from a clock alone, and it only sets widget data: it
+/// bus's new balls and taps on blocks, the perk level), never from a clock alone, and it only sets widget data: it
 /// draws no random number and changes nothing the play depends on.
 ///
 /// Order of use: the scene sets the widgets, `fieldCovered` and `targetOf`; every pointer may be
