@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +15,6 @@
 #include "core/GameState.h"
 #include "platform/HtmlColor.h"
 #include "platform/Sprite.h"
-#include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "playfield/Game.h"
 #include "playfield/Grid.h"
@@ -24,7 +22,7 @@
 #include "playfield/Levels.h"
 #include "progression/BoostRow.h"
 #include "services/AdManager.h"
-#include "support/GameFixture.h"
+#include "support/GameShotFixture.h"
 #include "support/Shot.h"
 
 namespace {
@@ -60,25 +58,10 @@ std::vector<std::vector<std::string>> ReadMap(const fs::path& path) {
 
 /// Real frames of the whole game, drawn off-screen at the reference size, checked for what a
 /// player would see.
-class GameScreenshotTest : public GameFixture {
+class GameScreenshotTest : public GameShotFixture {
  protected:
-  fs::path folder = fs::temp_directory_path() / ("pelloquay-game-shots-" + std::to_string(::getpid()));
-
-  void SetUp() override {
-    fs::create_directories(folder);
-    GameFixture::SetUp();
-  }
-  void TearDown() override {
-    fs::remove_all(folder);
-    GameFixture::TearDown();
-  }
-
-  Shot Take(const platform::Scene& what, const std::string& name) {
-    const std::string path = (folder / name).string();
-    EXPECT_TRUE(platform::WriteScreenshot(what, resources, log, path, kWidth, kHeight));
-    return Shot(path);
-  }
-  Shot Take() { return Take(*scene, "game.png"); }
+  using GameShotFixture::Take;
+  Shot Take() { return Take("game.png"); }
 
   /// Where a world point lands on the picture (y down), through the mapping the renderer uses.
   SDL_Point PixelOf(platform::Vec2 world) const {
@@ -103,10 +86,6 @@ class GameScreenshotTest : public GameFixture {
       if (std::hypot(at.x - world.x, at.y - world.y) < reach) return true;
     }
     return false;
-  }
-
-  platform::Rect CanvasRectOf(const platform::GameObject& widget) const {
-    return scene->FindComponent<platform::Canvas>()->RectOf(widget);
   }
 
   /// The text the widget should show, drawn alone by the same renderer: the widget's rectangle,

@@ -22,6 +22,7 @@
 #include "platform/services/PurchasePrompt.h"
 #include "platform/services/Store.h"
 #include "support/SavedGameFixture.h"
+#include "support/SpecialOfferPurchase.h"
 
 namespace {
 
@@ -33,28 +34,6 @@ constexpr const char* kPrivate = R"({"owned": ["pq_special_offer"], "note": "Zpr
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class NoStoreListener final : public platform::StoreListener {
- public:
-  void OnInitialized(platform::StoreController&, platform::StoreExtensions&) override {}
-  void OnInitializeFailed(platform::InitializationFailureReason) override {}
-  void ProcessPurchase(const platform::PurchaseEventArgs&) override {}
-  void OnPurchaseFailed(const platform::Product&, platform::PurchaseFailureReason) override {}
-};
-
-/// Buys the special offer through the window's store, answering its question yes: the ledger is
-/// written then.
-void BuyTheOffer(platform::Platform& services) {
-  NoStoreListener listener;
-  services.store->Initialize({{"pq_special_offer", platform::ProductType::NonConsumable}}, listener);
-  for (int frame = 0; frame < 200; ++frame) {
-    services.store->Pump(frame * 0.02);
-    services.mainThread->RunPending();
-    if (services.store->IsInitialized() && frame == 100) services.store->InitiatePurchase("pq_special_offer");
-    if (services.purchasePrompt != nullptr) services.purchasePrompt->Answer(true);
-  }
-  services.store->Release();
 }
 
 TEST(LinksBesideTheSaveTest, TheLogRemindersAndLedgerAreNotUsedThroughALinkOut) {
@@ -82,7 +61,7 @@ TEST(LinksBesideTheSaveTest, TheLogRemindersAndLedgerAreNotUsedThroughALinkOut) 
     services.notifications->Schedule(
         platform::NotificationAfter(*services.clock, 3600, "pelloquay_channel_id", "Your daily bonus is ready", "x"));
     EXPECT_EQ(services.notifications->Pending().size(), 1u) << "kept in memory";
-    BuyTheOffer(services);
+    BuyTheSpecialOffer(services);
     bundle.log().Line("a line the log file must not get");
   }
   const std::string told = ::testing::internal::GetCapturedStderr();

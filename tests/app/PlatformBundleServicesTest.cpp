@@ -10,6 +10,7 @@
 #include "platform/services/Notifications.h"
 #include "platform/services/PurchasePrompt.h"
 #include "platform/services/Store.h"
+#include "support/SpecialOfferPurchase.h"
 
 namespace {
 
@@ -62,36 +63,11 @@ TEST_F(PlatformBundleServicesTest, AHeadlessRunWritesNoNotificationFile) {
   EXPECT_FALSE(fs::exists(folder / "save-notifications.json"));
 }
 
-/// Counts the purchases the store completes.
-class PurchaseCounter final : public platform::StoreListener {
- public:
-  int bought = 0;
-  void OnInitialized(platform::StoreController&, platform::StoreExtensions&) override {}
-  void OnInitializeFailed(platform::InitializationFailureReason) override {}
-  void ProcessPurchase(const platform::PurchaseEventArgs&) override { ++bought; }
-  void OnPurchaseFailed(const platform::Product&, platform::PurchaseFailureReason) override {}
-};
-
-/// Buys the special offer from the bundle's store, answering its question (when it asks one) yes.
-int BuyTheOffer(PlatformBundle& bundle) {
-  platform::Platform& services = bundle.platform();
-  PurchaseCounter counter;
-  services.store->Initialize({{"pq_special_offer", platform::ProductType::NonConsumable}}, counter);
-  for (int frame = 0; frame < 200; ++frame) {
-    services.store->Pump(frame * 0.02);
-    services.mainThread->RunPending();
-    if (services.store->IsInitialized() && frame == 100) services.store->InitiatePurchase("pq_special_offer");
-    if (services.purchasePrompt != nullptr) services.purchasePrompt->Answer(true);
-  }
-  services.store->Release();
-  return counter.bought;
-}
-
 TEST_F(PlatformBundleServicesTest, TheWindowsStoreAsksThePlayerAndKeepsItsLedgerBesideTheSave) {
   PlatformBundle bundle(options, PlatformBundle::Mode::Window, fs::current_path());
   ASSERT_NE(bundle.platform().store, nullptr);
   ASSERT_NE(bundle.platform().purchasePrompt, nullptr);
-  EXPECT_EQ(BuyTheOffer(bundle), 1);
+  EXPECT_EQ(BuyTheSpecialOffer(bundle.platform()), 1);
   EXPECT_TRUE(fs::exists(folder / "save-store.json"));
 }
 
@@ -99,7 +75,7 @@ TEST_F(PlatformBundleServicesTest, AHeadlessStoreConfirmsByItselfAndWritesNoLedg
   PlatformBundle bundle(options, PlatformBundle::Mode::Headless, fs::current_path());
   ASSERT_NE(bundle.platform().store, nullptr);
   EXPECT_EQ(bundle.platform().purchasePrompt, nullptr);
-  EXPECT_EQ(BuyTheOffer(bundle), 1);
+  EXPECT_EQ(BuyTheSpecialOffer(bundle.platform()), 1);
   EXPECT_FALSE(fs::exists(folder / "save-store.json"));
 }
 

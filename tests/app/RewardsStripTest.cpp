@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -10,40 +8,18 @@
 #include "core/GameState.h"
 #include "platform/Keyboard.h"
 #include "platform/Widgets.h"
-#include "platform/sdl/Screenshot.h"
 #include "playfield/Block.h"
 #include "playfield/Game.h"
 #include "rewards/IncomeBoost.h"
-#include "support/GameFixture.h"
+#include "support/GameShotFixture.h"
 #include "support/Shot.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 /// The gem buttons above the bar, seen and pressed as a player does: under a modal they go dark
 /// with the field and are out of reach, and on any screen they leave the level pictures clear.
-class RewardsStripTest : public GameFixture {
+class RewardsStripTest : public GameShotFixture {
  protected:
-  fs::path folder = fs::temp_directory_path() / ("pelloquay-rewards-strip-" + std::to_string(::getpid()));
-
-  void SetUp() override {
-    fs::create_directories(folder);
-    GameFixture::SetUp();
-  }
-  void TearDown() override {
-    fs::remove_all(folder);
-    GameFixture::TearDown();
-  }
-
-  Shot Take(const std::string& name) {
-    const std::string path = (folder / name).string();
-    EXPECT_TRUE(platform::WriteScreenshot(*scene, resources, log, path, scene->screen().width, scene->screen().height));
-    return Shot(path);
-  }
-  platform::Rect CanvasRectOf(const platform::GameObject& widget) const {
-    return scene->FindComponent<platform::Canvas>()->RectOf(widget);
-  }
   /// A point of the button's face clear of its texts and rounded corners: across its middle,
   /// just above its lower edge.
   SDL_Point FaceOf(const std::string& button) const {
