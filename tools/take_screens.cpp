@@ -59,10 +59,9 @@
 #include "platform/Scene.h"
 #include "platform/ViewMapping.h"
 #include "platform/Widgets.h"
-#include "playfield/Block.h"
-#include "playfield/Game.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/services/DesktopStore.h"
+#include "playfield/Block.h"
 #include "playfield/Game.h"
 #include "progression/BoostManager.h"
 #include "progression/BoostRow.h"
@@ -157,6 +156,19 @@ class Photographer {
     return scene_.pointer().Tap(pixel) == platform::TapOutcome::Field;
   }
 
+  /// Clicks the named widget and photographs the screen a tenth of a second later, laid out
+  /// anew as the player first sees it.
+  bool PressAndShoot(const std::string& widget, const std::string& name) {
+    const bool pressed = Press(widget);
+    scene_.RunFor(0.1);
+    return Shoot(name) && pressed;
+  }
+  bool PressUnderAndShoot(const std::string& parent, const std::string& widget, const std::string& name) {
+    const bool pressed = PressUnder(parent, widget);
+    scene_.RunFor(0.1);
+    return Shoot(name) && pressed;
+  }
+
   bool Shoot(const std::string& name) {
     const fs::path path = folder_ / (name + ".png");
     if (!platform::WriteScreenshot(scene_, simulated_.resources, simulated_.log, path.string(), size_.width,
@@ -210,16 +222,13 @@ bool ShootHints(const fs::path& folder, ShotSize size) {
   ok &= camera.Shoot("hint_tap_blocks");
   // Tapped, a block at a time, as the hint says, until the first ball is affordable: that hint
   // appears by itself.
-  for (int tap = 0; tap < 200 && (Hints::current == nullptr || Hints::current->showing() != HintKind::BuyBall);
-       ++tap) {
+  for (int tap = 0; tap < 200 && (Hints::current == nullptr || Hints::current->showing() != HintKind::BuyBall); ++tap) {
     ok &= camera.TapABlock();
     scene.RunFor(0.25);
   }
   scene.RunFor(0.5);
   ok &= camera.Shoot("hint_buy_ball");
-  ok &= camera.Press("balls_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("hint_buy_ball_shop");
+  ok &= camera.PressAndShoot("balls_button", "hint_buy_ball_shop");
   ok &= camera.PressUnder("ball_row_basic", "buy_button");
   ok &= camera.Press("balls_button");
 
@@ -227,9 +236,7 @@ bool ShootHints(const fs::path& folder, ShotSize size) {
   // in the open shop it lights the unlock row.
   if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(160, false);
   scene.RunFor(0.5);
-  ok &= camera.Press("balls_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("hint_unlock");
+  ok &= camera.PressAndShoot("balls_button", "hint_unlock");
   ok &= camera.PressUnder("unlock_row", "unlock_button");
   ok &= camera.PressUnder("unlock_ball", "unlock_choice_1");
   ok &= camera.Press("balls_button");
@@ -255,30 +262,22 @@ bool ShootGame(const fs::path& folder, ShotSize size) {
   // The daily bonus waits over the field since the start; its claim pays the gems that light the
   // bomb and the income boost.
   ok &= camera.Shoot("daily_bonus");
-  ok &= camera.Press("daily_bonus_claim_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("field");
+  ok &= camera.PressAndShoot("daily_bonus_claim_button", "field");
   ok &= camera.Press("income_boost_button");
   scene.RunFor(5.0);
   ok &= camera.Shoot("income_boost");
 
   // Each panel opens from its button and closes from its own close button or the dimmed field.
-  ok &= camera.Press("boosts_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("boosts");
+  ok &= camera.PressAndShoot("boosts_button", "boosts");
   ok &= camera.Press("boosts_button");
 
   // The picker after one unlock: the new picture leads the cards.
   if (GameEvents::current != nullptr) GameEvents::current->ChangeGems(3);
   ok &= camera.Press("levels_button");
-  ok &= camera.Press("unlock_level_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("levels");
+  ok &= camera.PressAndShoot("unlock_level_button", "levels");
   ok &= camera.Press("levels_button");
 
-  ok &= camera.Press("settings_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("settings");
+  ok &= camera.PressAndShoot("settings_button", "settings");
   ok &= camera.Press("close");
 
   // The bomb clears the level, the next one starts 0.8 s later and pays the completion bonus;
@@ -290,12 +289,8 @@ bool ShootGame(const fs::path& folder, ShotSize size) {
   // Played on, a bomb a level, to the first perk level; the pulsing perks button opens the
   // perks, and a claim moves the next perk on and lists the claimed one.
   BombOnToTheFirstPerkLevel(scene);
-  ok &= camera.Press("perks_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("perks");
-  ok &= camera.Press("perk_choice_1");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("perks_claimed");
+  ok &= camera.PressAndShoot("perks_button", "perks");
+  ok &= camera.PressAndShoot("perk_choice_1", "perks_claimed");
   ok &= camera.Press("close");
   // The ball shop of a player a little further on: money to spend (given here, as the field
   // would pay it), two kinds unlocked and a few balls and upgrades bought, all through the
@@ -311,39 +306,23 @@ bool ShootGame(const fs::path& folder, ShotSize size) {
     scene.RunFor(0.02);
   }
   if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(6000, false);
-  ok &= camera.PressUnder("unlock_row", "unlock_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("unlock_ball");
-  ok &= camera.PressUnder("unlock_ball", "unlock_choice_2");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("balls");
+  ok &= camera.PressUnderAndShoot("unlock_row", "unlock_button", "unlock_ball");
+  ok &= camera.PressUnderAndShoot("unlock_ball", "unlock_choice_2", "balls");
   // The selector beside the title: ten of each, then as many as the money buys, then back.
-  ok &= camera.Press("buy_amount_10");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("balls_x10");
-  ok &= camera.Press("buy_amount_max");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("balls_max");
+  ok &= camera.PressAndShoot("buy_amount_10", "balls_x10");
+  ok &= camera.PressAndShoot("buy_amount_max", "balls_max");
   ok &= camera.Press("buy_amount_1");
-  ok &= camera.PressUnder("ball_row_basic", "remove_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("remove_ball");
+  ok &= camera.PressUnderAndShoot("ball_row_basic", "remove_button", "remove_ball");
   ok &= camera.PressUnder("remove_ball", "close");
   ok &= camera.Press("balls_button");
   // Two and a half times the first threshold earned: the reward has its first bonus point. The
   // prestige goes through the modal, and the panel then offers the points to spend.
   if (GameEvents::current != nullptr) GameEvents::current->ChangeMoney(25'000'000, true);
   scene.RunFor(1.6);  // the toast has faded
-  ok &= camera.Press("prestige_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("prestige");
-  ok &= camera.Press("prestige_start");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("prestige_modal");
+  ok &= camera.PressAndShoot("prestige_button", "prestige");
+  ok &= camera.PressAndShoot("prestige_start", "prestige_modal");
   ok &= camera.Press("prestige_confirm");
-  ok &= camera.Press("prestige_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("prestige_after");
+  ok &= camera.PressAndShoot("prestige_button", "prestige_after");
   ok &= camera.Press("prestige_button");
 
   // A minute into the new world, with income paid as broken blocks pay it, the rate is measured
@@ -359,9 +338,7 @@ bool ShootGame(const fs::path& folder, ShotSize size) {
   // The double-income offer, the ad it plays a second into the video, and the bonus counting
   // down in the header a minute after the reward (the toast has faded by then).
   scene.RunFor(2.0);
-  ok &= camera.Press("bonus_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("watch_ad");
+  ok &= camera.PressAndShoot("bonus_button", "watch_ad");
   ok &= camera.PressUnder("watch_ad", "watch_ad_watch");
   scene.RunFor(1.0);
   ok &= camera.Shoot("ad_overlay");
@@ -369,13 +346,9 @@ bool ShootGame(const fs::path& folder, ShotSize size) {
   ok &= camera.Shoot("bonus_active");
 
   // Last, so the pictures before it keep their moment of play.
-  ok &= camera.Press("shop_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("shop");
+  ok &= camera.PressAndShoot("shop_button", "shop");
   // The question before a purchase, in the game's own dialog over the shop; Esc says no.
-  ok &= camera.PressUnder("shop", "buy_pq_550_gems");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("store_dialog");
+  ok &= camera.PressUnderAndShoot("shop", "buy_pq_550_gems", "store_dialog");
   scene.keyboard().Press(platform::Key::Escape);
   scene.RunFor(0.1);
   ok &= camera.PressUnder("shop", "close");
@@ -414,9 +387,7 @@ bool ShootGame(const fs::path& folder, ShotSize size) {
   scene.RunFor(2.0);
   if (MenuHandler::current != nullptr) MenuHandler::current->DismissAll();
   ok &= camera.Press("settings_button");
-  ok &= camera.Press("statistics_button");
-  scene.RunFor(0.1);
-  ok &= camera.Shoot("statistics");
+  ok &= camera.PressAndShoot("statistics_button", "statistics");
   scene.keyboard().Press(platform::Key::Escape);
 
   camera.ShowWarnings();
